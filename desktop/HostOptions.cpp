@@ -1,0 +1,86 @@
+#include "desktop/HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace desktop {
+namespace {
+
+bool parseInt(const char* text, long min, long max, long& out) {
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+const char* hostUsage() {
+    return "usage: fruitmatch-desktop [--frames N] [--seconds S] [--script FILE] [--seed N]\n"
+           "                          [--size WxH] [--offline] [--real-time] [--data DIR] [--writable DIR]\n";
+}
+
+bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--offline") {
+            options.offline = true;
+        } else if (arg == "--real-time") {
+            options.realTime = true;
+        } else if (arg == "--frames") {
+            if (!value(v)) return false;
+            if (!parseInt(v, 0, 100000000, n)) { error = "--frames: not a frame count: " + std::string(v); return false; }
+            options.frames = static_cast<int>(n);
+        } else if (arg == "--seconds") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            options.seconds = std::strtod(v, &end);
+            if (end == v || *end != '\0' || options.seconds < 0) { error = "--seconds: not a duration: " + std::string(v); return false; }
+        } else if (arg == "--seed") {
+            if (!value(v)) return false;
+            if (!parseInt(v, 0, 4294967295L, n)) { error = "--seed: not a 32-bit number: " + std::string(v); return false; }
+            options.seed = static_cast<uint32_t>(n);
+            options.seedGiven = true;
+        } else if (arg == "--size") {
+            if (!value(v)) return false;
+            const char* x = std::strchr(v, 'x');
+            long w = 0, h = 0;
+            if (x == nullptr || !parseInt(std::string(v, x).c_str(), 1, 16384, w) || !parseInt(x + 1, 1, 16384, h)) {
+                error = "--size: expected WxH, got " + std::string(v);
+                return false;
+            }
+            options.width = static_cast<int>(w);
+            options.height = static_cast<int>(h);
+        } else if (arg == "--script") {
+            if (!value(v)) return false;
+            options.script = v;
+        } else if (arg == "--data") {
+            if (!value(v)) return false;
+            options.dataDir = v;
+        } else if (arg == "--writable") {
+            if (!value(v)) return false;
+            options.writableDir = v;
+        } else {
+            error = "unknown option: " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace desktop

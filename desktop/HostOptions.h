@@ -1,0 +1,28 @@
+// Command-line options of the desktop host.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace desktop {
+
+struct HostOptions {
+    int frames = 600;          // frames to run (--frames), unless --seconds is given
+    double seconds = 0;        // frame time to run (--seconds)
+    std::string script;        // timed touches (--script FILE)
+    uint32_t seed = 5489;      // shared random engine seed (--seed)
+    bool seedGiven = false;
+    int width = 1080;          // frame size (--size WxH)
+    int height = 1920;
+    bool offline = false;      // no fake server, host reports no network
+    bool realTime = false;     // pace frames on the wall clock (--real-time)
+    std::string dataDir;       // resource root holding "Resources_encrytion/" (--data)
+    std::string writableDir;   // the writable folder (--writable)
+    bool help = false;
+};
+
+// Parses argv; on failure returns false and sets `error`.
+bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
+const char* hostUsage();
+
+}  // namespace desktop
