@@ -336,8 +336,9 @@ void FakeGameServer::run() {
         const auto now = Clock::now();
         for (std::size_t i = 0; i < connections.size(); ++i) {
             Connection& c = *connections[i];
-            const short revents = fds.size() > i + 2 ? fds[i + 2].revents : 0;
-            if (c.done || fds.size() <= i + 2 || fds[i + 2].fd != c.fd.get()) continue;
+            // Connections accepted after the poll have no entry yet.
+            if (c.done || i + 2 >= fds.size() || fds[i + 2].fd != c.fd.get()) continue;
+            const short revents = fds[i + 2].revents;
             switch (c.phase) {
                 case Connection::Phase::Reading:
                     if (revents & (POLLIN | POLLHUP | POLLERR)) readRequest(c);

@@ -2,8 +2,11 @@
 // system chooses, answers the game's GET requests from a small state that tests set and
 // read, and can be told to fail, hold or garble its replies per request type.
 //
-// One request per connection. Every public operation is thread-safe; the server runs one
-// thread of its own, which the destructor stops (held connections are closed unanswered).
+// One request per connection. A request is applied to the state when it arrives, also
+// when its reply is held; a failing request (500 or closed) changes nothing. A peer that
+// closes its side while its reply is held counts as gone. Every public operation is
+// thread-safe; the server runs one thread of its own, which the destructor stops (held
+// connections are closed unanswered).
 #pragma once
 
 #include <chrono>
