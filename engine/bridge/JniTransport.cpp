@@ -190,9 +190,8 @@ void JniTransport::callWithTexts(const std::string& name, const std::string& a, 
     if (!clearException(env, name) && reached) *reached = true;
 }
 
-bool installJniHost(JavaVM* vm, JNIEnv* env) {
-    if (!vm || !env) return false;
-    const char* path = hostClassPath();
+bool installJniHost(JavaVM* vm, JNIEnv* env, const char* path) {
+    if (!vm || !env || !path) return false;
     jclass found = env->FindClass(path);
     if (!found || env->ExceptionCheck()) {
         env->ExceptionClear();

@@ -46,9 +46,9 @@ private:
 jstring newJavaString(JNIEnv* env, const std::string& text);
 std::string fromJavaString(JNIEnv* env, jstring text);  // null gives ""
 
-// Looks up hostClassPath() with `env`, registers the host's native callback on it and installs a
+// Looks up `classPath` with `env`, registers the host's native callback on it and installs a
 // JniTransport. On failure clears the exception, logs, leaves the current transport and returns false.
-bool installJniHost(JavaVM* vm, JNIEnv* env);
+bool installJniHost(JavaVM* vm, JNIEnv* env, const char* classPath = hostClassPath());
 
 }  // namespace host
 }  // namespace engine
