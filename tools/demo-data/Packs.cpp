@@ -1,5 +1,6 @@
 #include "Packs.h"
 
+#include <fstream>
 #include <stdexcept>
 
 #include "Codecs.h"
@@ -73,7 +74,7 @@ void writeFixtures(const OutputTree& plain, const std::filesystem::path& manifes
         "<file>-plain: the file only; <file>-pack: \"<file>.pack\" only; <file>-md5: the MD5-named pack only;\n"
         "<file>-both: both packs, the MD5-named one holding a different text; damaged: \"strings.data.pack\"\n"
         "with a broken length word; truncated: \"strings.data.pack\" cut short.\n";
-    OutputTree(folder).write("../README.txt", readme);
+    std::ofstream(folder / "README.txt", std::ios::binary) << readme;
 }
 
 }  // namespace demo
