@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include <rapidjson/document.h>
+#include "engine/skeleton/SkeletonData.h"
 
 #include "DemoDataFiles.h"
 
@@ -247,55 +247,43 @@ std::vector<SkeletonCase> expectedSkeletons() {
     return all;
 }
 
-void longestTime(const rapidjson::Value& v, double& longest) {
-    if (v.IsObject()) {
-        if (v.HasMember("time") && v["time"].IsNumber()) longest = std::max(longest, v["time"].GetDouble());
-        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) longestTime(it->value, longest);
-    } else if (v.IsArray()) {
-        for (const auto& e : v.GetArray()) longestTime(e, longest);
-    }
-}
-
-TEST(DemoSkeletons, AnimationsInOrderWithDurationsEventsAndSkins) {
+TEST(DemoSkeletons, LoadInTheEngineReaderWithAnimationsInOrderDurationsEventsAndSkins) {
     const auto all = expectedSkeletons();
     ASSERT_EQ(all.size(), 56u);
     for (const auto& s : all) {
         ASSERT_TRUE(exists(s.name + ".json")) << s.name;
         ASSERT_TRUE(exists(s.name + ".atlas")) << s.name;
-        const std::string json = read(s.name + ".json");
-        rapidjson::Document doc;
-        doc.Parse(json.c_str(), json.size());
-        ASSERT_FALSE(doc.HasParseError()) << s.name;
-        ASSERT_TRUE(doc.HasMember("animations") && doc["animations"].IsObject()) << s.name;
-        const auto& anims = doc["animations"];
-        ASSERT_EQ(anims.MemberCount(), s.animations.size()) << s.name;
-        size_t i = 0;
-        for (auto it = anims.MemberBegin(); it != anims.MemberEnd(); ++it, ++i) {
-            const Anim& want = s.animations[i];
-            EXPECT_STREQ(it->name.GetString(), want.name) << s.name << " #" << i;
-            double longest = 0;
-            longestTime(it->value, longest);
-            EXPECT_DOUBLE_EQ(longest, want.seconds) << s.name << " " << want.name;
-            const bool hasEvents = it->value.HasMember("events");
-            EXPECT_EQ(hasEvents, want.event != nullptr) << s.name << " " << want.name;
-            if (hasEvents && want.event) {
-                const auto& e = it->value["events"][0];
-                EXPECT_STREQ(e["name"].GetString(), want.event);
-                EXPECT_DOUBLE_EQ(e["time"].GetDouble(), want.eventTime);
+        engine::SkeletonData data;
+        std::string error;
+        ASSERT_TRUE(engine::readSkeletonJson(read(s.name + ".json"), 1.0f, data, error)) << s.name << ": " << error;
+        ASSERT_EQ(data.getAnimationCount(), static_cast<int>(s.animations.size())) << s.name;
+        for (int i = 0; i < data.getAnimationCount(); ++i) {
+            const auto* a = data.getAnimation(i);
+            const Anim& want = s.animations[static_cast<size_t>(i)];
+            EXPECT_EQ(a->name, want.name) << s.name << " #" << i;
+            EXPECT_FLOAT_EQ(a->duration, static_cast<float>(want.seconds)) << s.name << " " << want.name;
+            if (want.event) {
+                ASSERT_EQ(a->events.size(), 1u) << s.name << " " << want.name;
+                EXPECT_EQ(a->events[0].name, want.event);
+                EXPECT_FLOAT_EQ(a->events[0].time, static_cast<float>(want.eventTime));
+            } else {
+                EXPECT_TRUE(a->events.empty()) << s.name << " " << want.name;
             }
         }
         std::vector<std::string> skins;
-        for (auto it = doc["skins"].MemberBegin(); it != doc["skins"].MemberEnd(); ++it) skins.push_back(it->name.GetString());
+        for (int i = 0; i < data.getSkinCount(); ++i) skins.push_back(data.getSkin(i)->name);
         EXPECT_EQ(skins, s.skins) << s.name;
         if (s.name.rfind("fruit", 0) == 0) {
-            EXPECT_EQ(doc["skeleton"]["width"].GetInt(), 129) << s.name;
-            EXPECT_EQ(doc["skeleton"]["height"].GetInt(), 129) << s.name;
+            EXPECT_FLOAT_EQ(data.width, 129) << s.name;
+            EXPECT_FLOAT_EQ(data.height, 129) << s.name;
         }
-        // The atlas names one page picture, next to it.
-        const std::string page = splitText(read(s.name + ".atlas"), '\n')[0];
+        // The atlas names one page picture, next to it, with a region.
+        const auto pages = engine::readAtlas(read(s.name + ".atlas"));
+        ASSERT_EQ(pages.size(), 1u) << s.name;
+        EXPECT_EQ(pages[0].regions.size(), 1u) << s.name;
         const auto slash = s.name.rfind('/');
         const std::string folder = slash == std::string::npos ? "" : s.name.substr(0, slash + 1);
-        EXPECT_GT(pngSize(folder + page).width, 0) << s.name << " page " << page;
+        EXPECT_GT(pngSize(folder + pages[0].name).width, 0) << s.name << " page " << pages[0].name;
     }
 }
 

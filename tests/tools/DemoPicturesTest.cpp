@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DemoDataFiles.h"
+#include "engine/image/Image.h"
 
 using namespace demotest;
 
@@ -135,6 +136,26 @@ TEST(DemoPictures, OtherFamiliesHaveExactlyTheirFrameCounts) {
     for (const auto& c : cases) {
         for (int f = c.first; f <= c.last; ++f) EXPECT_TRUE(exists(nameOf(c.pattern, f))) << nameOf(c.pattern, f);
         EXPECT_FALSE(exists(nameOf(c.pattern, c.last + 1))) << nameOf(c.pattern, c.last + 1);
+    }
+}
+
+
+TEST(DemoPictures, DecodeAsFlatColoursWithADarkerBorder) {
+    // A small, a tall and a glyph-page-sized picture, decoded whole by the engine's decoder.
+    for (const char* name : {"btn_ok.png", "img_map_bg_7.png", "ig_wall1_0.png", "effect6_4_3_17.png"}) {
+        const std::string bytes = read(name);
+        engine::Image image;
+        ASSERT_TRUE(image.initWithData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) << name;
+        const Size s = pngSize(name);
+        ASSERT_EQ(image.getWidth(), s.width) << name;
+        ASSERT_EQ(image.getHeight(), s.height) << name;
+        const auto centre = image.getPixel(s.width / 2, s.height / 2);
+        const auto corner = image.getPixel(0, 0);
+        const auto edge = image.getPixel(s.width - 1, s.height / 2);
+        EXPECT_EQ(centre.a, 255) << name;
+        EXPECT_EQ(corner, edge) << name;
+        EXPECT_LT(int(corner.r) + corner.g + corner.b, int(centre.r) + centre.g + centre.b) << name;
+        EXPECT_EQ(image.getPixel(1, 1), centre) << name;
     }
 }
 
