@@ -40,9 +40,12 @@ void generate(const GeneratorOptions& o) {
     tree.write("tutorial_game.tmx", writeTmx(levels.tutorials, LayerEncoding::Csv, nullptr));
     tree.write("data1.txt", writeDigits(levels.levels));
 
-    if (!codecsAvailable()) return;
-    if (!o.packed.empty()) writePackedTree(tree, o.packed, o.key);
-    if (!o.fixtures.empty()) writeFixtures(tree, o.assets / "packs/fixtures.manifest", o.fixtures, o.key);
+    if (codecsAvailable()) {
+        if (!o.packed.empty()) writePackedTree(tree, o.packed, o.key);
+        if (!o.fixtures.empty()) writeFixtures(tree, o.assets / "packs/fixtures.manifest", o.fixtures, o.key);
+    }
+    for (const auto& folder : {o.demo, o.packed, o.fixtures})
+        if (!folder.empty() && std::filesystem::exists(folder)) fixTimestamps(folder);
 }
 
 }  // namespace demo

@@ -1,5 +1,7 @@
 #include "Util.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -88,9 +90,41 @@ void OutputTree::copyFrom(const std::string& name, const fs::path& source) {
     write(name, readFile(source));
 }
 
+namespace {
+const char* const kMarker = ".demo-data";
+
+// The shape of an output written before folders carried the marker: resource roots only.
+bool looksGenerated(const fs::path& folder) {
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name == "Resources_encrytion" || name == "README.txt") continue;
+        if (!e.is_directory()) return false;
+        for (const auto& inner : fs::directory_iterator(e.path()))
+            if (inner.path().filename() != "Resources_encrytion") return false;
+    }
+    return true;
+}
+}  // namespace
+
 void resetFolder(const fs::path& folder) {
+    // Only a folder this generator made (it carries the marker) or an empty one is cleared, so a
+    // mistyped output path never wipes anything else.
+    if (fs::exists(folder) && !fs::is_empty(folder) && !fs::exists(folder / kMarker) && !looksGenerated(folder))
+        throw std::runtime_error("refusing to clear " + folder.string() + ": not a demo-data output folder");
     fs::remove_all(folder);
     fs::create_directories(folder);
+    std::ofstream(folder / kMarker) << "written by tools/demo-data; cleared on every generation\n";
+}
+
+void fixTimestamps(const fs::path& folder) {
+    // Every file gets the same time (2020-01-01 00:00 UTC), so archives of two generations are
+    // identical too.
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = 1577836800;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file() && utimensat(AT_FDCWD, e.path().c_str(), times, 0) != 0)
+            throw std::runtime_error("cannot set the time of " + e.path().string());
 }
 
 }  // namespace demo

@@ -52,5 +52,7 @@ private:
 
 // Empties a generated folder (only ever one of the generator's own output folders).
 void resetFolder(const std::filesystem::path& folder);
+// Gives every file below `folder` one fixed modification time.
+void fixTimestamps(const std::filesystem::path& folder);
 
 }  // namespace demo
