@@ -21,6 +21,17 @@ protected:
     bool initWithAction(IntervalAction* action);
     IntervalAction* innerClone() const;
     IntervalAction* innerReverse() const;
+    // Initialises a freshly allocated easing and autoreleases it; null on failure.
+    template <typename T>
+    static T* finishCreate(T* ease, IntervalAction* action) {
+        if (!ease) return nullptr;
+        if (!static_cast<ActionEase*>(ease)->initWithAction(action)) {
+            delete ease;
+            return nullptr;
+        }
+        ease->autorelease();
+        return ease;
+    }
 
     RefPtr<IntervalAction> inner_;
 };

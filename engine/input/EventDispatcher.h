@@ -78,8 +78,9 @@ private:
 
     std::vector<EventListener*> listeners_;  // registration order, retained
     std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;
+    // Touches begun while dispatch was on; one begun while off never enters, so its later
+    // events find no entry and are dropped for its whole life.
     std::map<int, ActiveTouch> active_;
-    std::vector<int> ignoredIds_;  // touches begun while off
     bool enabled_ = true;
     int dispatching_ = 0;
     bool cancelPending_ = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/RefCounted.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
@@ -272,7 +273,8 @@ private:
     Size contentSize_;
 
     mutable Mat4 transform_;
-    mutable Vec2 transformPosition_;  // resolved position the cached transform was built with
+    mutable Vec2 transformPosition_;  // resolved position and anchor the cached transform was built with
+    mutable Vec2 transformAnchor_;
     mutable bool transformDirty_ = true;
     mutable bool inverseDirty_ = true;
     mutable bool contentSizeDirty_ = true;
