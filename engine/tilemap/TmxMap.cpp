@@ -174,8 +174,9 @@ private:
         const long long columns = node.attribute("width").as_llong();
         const long long rows = node.attribute("height").as_llong();
         if (columns < 0 || rows < 0) return failed("layer " + layer.name_ + " has a negative size");
-        if (columns * rows > TmxMap::kMaxLayerTiles || columns > TmxMap::kMaxLayerTiles ||
-            rows > TmxMap::kMaxLayerTiles) {
+        // Each side first, so the product cannot overflow.
+        if (columns > TmxMap::kMaxLayerTiles || rows > TmxMap::kMaxLayerTiles ||
+            columns * rows > TmxMap::kMaxLayerTiles) {
             return failed("layer " + layer.name_ + " is too large");
         }
         layer.columns_ = static_cast<int>(columns);

@@ -198,6 +198,7 @@ TEST_F(RenderPassTest, NestedClippingNodesPushAndPopStencilLevels) {
     EXPECT_EQ(deep->stencilDepth, 2);
     EXPECT_FALSE(deep->stencilInverted);
 
+    engine::RefPtr<engine::ClippingNode> keep(overlay);
     overlay->removeFromParent();
     EXPECT_FALSE(hole->isRunning());
 }

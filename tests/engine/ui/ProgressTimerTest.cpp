@@ -40,7 +40,7 @@ TEST_F(ProgressTimerTest, BarVisibleRectangles) {
         {{1, 1}, {0.5f, 0.5f}, 0, {50, 100, 0, 0}},
         {{0, 0}, {0.3f, 0.3f}, 0, {0, 0, 100, 200}},      // no rate: always whole
         {{0.5f, 0}, {0, 0}, 0, {0, 0, 50, 200}},          // half the rate: half is fixed
-        {{-1, 2}, {-3, 4}, 50, {0, 50, 100, 100}},        // rate and midpoint clamped to (0, 1), (0, 1)
+        {{-1, 2}, {-3, 4}, 50, {0, 100, 100, 100}},       // rate and midpoint clamped to (0, 1), (0, 1)
     };
     ProgressTimer* timer = wall();
     EXPECT_EQ(timer->getContentSize(), engine::Size(100, 200));
