@@ -1,7 +1,8 @@
 // A transport that answers from rules instead of the network, for tests of the game and the
 // desktop host's offline mode. Rules are tried in order; each matches a URL exactly or by
 // prefix and answers {status, body} after some frames, fails with an error, or never answers.
-// File transfers write the body through ".tmp" and a rename, as the real transport does.
+// File transfers write the body through ".tmp" and a rename, as the real transport does; a URL
+// that no rule matches fails as HTTP 404.
 #pragma once
 
 #include <cstdint>
