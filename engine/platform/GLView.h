@@ -57,6 +57,14 @@ public:
     void touchesEnded(const std::vector<ViewTouch>& touches);
     void touchesCancelled(const std::vector<ViewTouch>& touches);
 
+    // Scissor test in design points, kept in the recording GL state (engine/render/GLState.h):
+    // pixels = (x * s + viewport x, y * s + viewport y, w * s, h * s).
+    void enableScissor(bool on);
+    bool isScissorEnabled() const;
+    void setScissorPoints(const Rect& points);
+    // The current scissor box converted back to points.
+    Rect getScissorPoints() const;
+
 private:
     std::vector<TouchPoint> convert(const std::vector<ViewTouch>& touches) const;
 
