@@ -27,5 +27,6 @@ function(game_test name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "GAME_TEST_DATA=${PROJECT_BINARY_DIR}/demo;GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "GAME_TEST_DATA=${PROJECT_BINARY_DIR}/demo"
+               ENVIRONMENT_MODIFICATION "GAME_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
 endfunction()
