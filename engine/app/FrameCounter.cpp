@@ -1,0 +1,7 @@
+#include "engine/app/FrameCounter.h"
+
+namespace engine {
+
+long long currentFrameNumber() { return 0; }
+
+}  // namespace engine

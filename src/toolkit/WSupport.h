@@ -1,0 +1,26 @@
+// Small routines the whole game shares: string splitting and replacing, text formatting,
+// heading and circle geometry, rectangle comparison, frame animations from numbered picture
+// names, and the texture checks with their per-name answer cache.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class WSupport {
+public:
+    // The pieces between separators; empty pieces are kept, except a trailing one.
+    static std::vector<std::string> split(const std::string& text, char separator);
+    // Count -1: every occurrence, never matching inside inserted text. Otherwise `count` times
+    // the first occurrence from the start (inserted text may match again). Nothing for "".
+    static void replaceString(std::string& text, const std::string& from, const std::string& to, int count);
+    // Count -1: every occurrence; otherwise the last `count` occurrences.
+    static void replaceChar(std::string& text, const char& from, const char& to, int count);
+
+    // Texts of the text table are data, never printf formats: the first "%d" becomes the decimal
+    // value, "%%" becomes "%", everything else (a second "%d", "%s") is copied literally.
+    static std::string formatText(const std::string& text, int value);
+
+    // Heading from (x1, y1) to (x2, y2) in degrees, clockwise from +Y (0 up, 90 right).
+    static float getDirectionByRotate(float x1, float y1, float x2, float y2);
+    static float countDistance(float x1, float y1, float x2, float y2);
+};

@@ -1,0 +1,55 @@
+// A resource tree and a writable folder with the game's resource cipher plugged in.
+#pragma once
+
+#include "engine/crypto/Xxtea.h"
+#include "engine/io/FileSystem.h"
+#include "engine/storage/SettingsStore.h"
+#include "support/ScratchFolder.h"
+#include "toolkit/ResourceCipher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace toolkittest {
+
+inline const std::string& resourceKey() {
+    static const std::string key = GAME_RESOURCE_KEY;
+    return key;
+}
+
+inline std::string pack(const std::string& plain) { return *engine::crypto::xxteaEncipher(plain, resourceKey()); }
+
+class ResourceFixture {
+public:
+    explicit ResourceFixture(const std::string& rootLabel = "res")
+        : root(rootLabel), writable("writable") {
+        engine::FileSystem* fs = engine::FileSystem::getInstance();
+        fs->resetForTesting();
+        fs->setResourceRoot(root.path());
+        fs->setSearchPaths({"Resources_encrytion/"});
+        fs->setWritablePath(writable.path());
+        engine::SettingsStore::getInstance()->resetForTesting();
+        engine::SettingsStore::getInstance()->setDatabasePath(writable / "settings.sqlite");
+        ResourceCipher::installHooks();
+        fs->setKeyResources(resourceKey().c_str());
+    }
+    ~ResourceFixture() {
+        engine::FileSystem::getInstance()->resetForTesting();
+        engine::SettingsStore::getInstance()->resetForTesting();
+        ResourceCipher::setKeyResources("");
+    }
+
+    // Writes a file under the search path.
+    std::string resource(const std::string& name, const std::string& bytes) const {
+        return root.write("Resources_encrytion/" + name, bytes);
+    }
+    std::string packed(const std::string& name, const std::string& plain) const {
+        return resource(name, pack(plain));
+    }
+
+    testsupport::ScratchFolder root;
+    testsupport::ScratchFolder writable;
+};
+
+}  // namespace toolkittest
