@@ -54,6 +54,7 @@ private:
                        bool toFile);
     void deliver(std::uint64_t id, TransferResult& result);
     friend void deliverTransfer(std::uint64_t id, TransferResult result);
+    friend void shutdown();
 
     double connectTimeout_ = 10;
     double totalTimeout_ = 30;

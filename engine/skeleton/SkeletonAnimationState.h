@@ -41,6 +41,8 @@ public:
     void play(int track, const SkeletonAnimation& animation, bool loop);
     void clearTrack(int track);
     void clearTracks();
+    // Drops every entry without firing anything (the data they point into is going away).
+    void reset() { tracks_.clear(); }
     const SkeletonTrackEntry* getCurrent(int track) const;
     bool empty() const { return tracks_.empty(); }
 

@@ -25,12 +25,14 @@ class JvmEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static std::string classpath = std::string("-Djava.class.path=") + JNI_TEST_CLASSPATH;
-        JavaVMOption options[2];
+        // Checked mode turns JNI misuse (calls with an exception pending, bad references) into errors.
+        JavaVMOption options[3];
         options[0].optionString = const_cast<char*>(classpath.c_str());
         options[1].optionString = const_cast<char*>("-Xrs");
+        options[2].optionString = const_cast<char*>("-Xcheck:jni");
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_6;
-        args.nOptions = 2;
+        args.nOptions = 3;
         args.options = options;
         args.ignoreUnrecognized = JNI_FALSE;
         ASSERT_EQ(JNI_CreateJavaVM(&gVm, reinterpret_cast<void**>(&gEnv), &args), JNI_OK);
@@ -160,6 +162,7 @@ TEST_F(JniTransportTest, OnlyTheConfiguredClassIsRegistered) {
     jmethodID probe = gEnv->GetStaticMethodID(decoy, "tryNative", "()Ljava/lang/String;");
     ASSERT_NE(probe, nullptr);
     auto result = static_cast<jstring>(gEnv->CallStaticObjectMethod(decoy, probe));
+    ASSERT_FALSE(gEnv->ExceptionCheck());
     EXPECT_EQ(fromJavaString(gEnv, result), "unlinked");
     gEnv->DeleteLocalRef(result);
     gEnv->DeleteLocalRef(decoy);

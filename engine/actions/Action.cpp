@@ -1,0 +1,22 @@
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+void Action::start(Node* target) {
+    target_ = target;
+    originalTarget_ = target;
+}
+
+void Action::stop() {
+    target_ = nullptr;
+}
+
+void Action::step(float /*dt*/) {}
+
+void Action::update(float /*t*/) {}
+
+bool Action::isDone() const {
+    return true;
+}
+
+}  // namespace engine

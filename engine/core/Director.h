@@ -1,0 +1,127 @@
+// The engine's singleton: owns the scheduler, action manager, event dispatcher and renderer,
+// holds the GL view and the running scene, and runs the fixed-order frame.
+//
+// Frame order of step(dt): 1 actions, 2 per-frame updates, 3 timers, 4 posted functions,
+// 5 visit and render, 6 autorelease drain. Touches and host calls arrive between frames.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Size.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Renderer;
+class Scene;
+class Scheduler;
+
+// Bits of the GL context the application asks for.
+struct GLContextAttributes {
+    int red = 8;
+    int green = 8;
+    int blue = 8;
+    int alpha = 8;
+    int depth = 24;
+    int stencil = 8;
+    bool operator==(const GLContextAttributes& o) const {
+        return red == o.red && green == o.green && blue == o.blue && alpha == o.alpha && depth == o.depth &&
+               stencil == o.stencil;
+    }
+};
+
+class Director {
+public:
+    // Created on first use; the creating thread becomes the GL thread.
+    static Director* getInstance();
+
+    void setGLView(GLView* view);
+    GLView* getGLView() const { return glView_.get(); }
+    static void setGLContextAttributes(const GLContextAttributes& attributes);
+    static GLContextAttributes getGLContextAttributes();
+
+    void setShowFrameStats(bool show) { showFrameStats_ = show; }
+    bool isShowFrameStats() const { return showFrameStats_; }
+    // The host's pacing target (1/60 s by default).
+    void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+    double getFrameInterval() const { return frameInterval_; }
+    // Only 1 is supported; any other value is logged and ignored.
+    void setContentScaleFactor(float factor);
+    float getContentScaleFactor() const { return 1.0f; }
+
+    // The design size (the frame size until a design resolution is set); zero without a view.
+    Size getWindowSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Vec2 viewToGL(const Vec2& viewPoint) const;
+    Vec2 glToView(const Vec2& glPoint) const;
+
+    // Retains the scene and enters it at once; a previous scene is exited and released first.
+    void runScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_.get(); }
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    Renderer* getRenderer() const { return renderer_.get(); }
+
+    // One frame with frame time dt (see the frame order above). Returns false and does nothing
+    // while the frame loop is stopped; the first frame after a restart has dt 0.
+    bool step(float dt);
+    // Real-time form for the desktop host: dt from the steady clock (0 on the first frame and
+    // after a restart).
+    bool mainLoop();
+    void stopFrameLoop();
+    void startFrameLoop();
+    bool isFrameLoopRunning() const { return frameLoopRunning_; }
+
+    float getDeltaTime() const { return deltaTime_; }
+    std::uint64_t getTotalFrames() const { return totalFrames_; }
+    double getTotalTime() const { return totalTime_; }
+
+    // Model-view stack used while visiting.
+    void pushModelView();
+    void loadModelView(const Mat4& matrix);
+    void popModelView();
+    const Mat4& getModelView() const { return modelViewStack_.back(); }
+
+    bool isGLThread() const { return std::this_thread::get_id() == glThread_; }
+
+    // Back to the state of a fresh process: no scene, no view, empty managers and queues,
+    // counters at zero, frame loop running; the calling thread becomes the GL thread.
+    void resetForTests();
+
+private:
+    Director();
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::unique_ptr<Renderer> renderer_;
+    RefPtr<GLView> glView_;
+    RefPtr<Scene> runningScene_;
+    std::vector<Mat4> modelViewStack_;
+    std::thread::id glThread_;
+    bool showFrameStats_ = false;
+    double frameInterval_ = 1.0 / 60.0;
+    bool frameLoopRunning_ = true;
+    bool nextFrameHasZeroDelta_ = false;
+    bool mainLoopClockValid_ = false;
+    std::int64_t mainLoopLastMicros_ = 0;
+    float deltaTime_ = 0.0f;
+    std::uint64_t totalFrames_ = 0;
+    double totalTime_ = 0.0;
+};
+
+// Debug builds abort when engine state is touched off the GL thread.
+void assertGLThread(const char* where);
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/math/Rect.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool Rect::containsPoint(const Vec2& p) const {
+    if (size.width < 0.0f || size.height < 0.0f) return false;
+    return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
+}
+
+bool Rect::intersectsRect(const Rect& o) const {
+    return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() || getMaxY() < o.getMinY() ||
+             o.getMaxY() < getMinY());
+}
+
+Rect Rect::unionWithRect(const Rect& o) const {
+    const float minX = std::min(getMinX(), o.getMinX());
+    const float minY = std::min(getMinY(), o.getMinY());
+    const float maxX = std::max(getMaxX(), o.getMaxX());
+    const float maxY = std::max(getMaxY(), o.getMaxY());
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+}  // namespace engine

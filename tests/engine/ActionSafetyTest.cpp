@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "TestNodes.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Node.h"
+#include "support/engine/EngineFixture.h"
+
+using engine::CallFunc;
+using engine::DelayTime;
+using engine::Director;
+using engine::Node;
+using engine::Sequence;
+using enginetest::CountingNode;
+
+namespace {
+
+class ActionSafety : public engine::testing::EngineFixture {};
+
+// The poke poll: its call-function stops its own tag and runs a new sequence with that tag.
+struct Poll {
+    Node* node;
+    int polls = 0;
+    int oldLaterSteps = 0;
+
+    void arm() {
+        auto* sequence = Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
+                                              ++polls;
+                                              node->stopActionByTag(5554);
+                                              arm();
+                                          }),
+                                          CallFunc::create([this] { ++oldLaterSteps; }),
+                                          DelayTime::create(1.0f), CallFunc::create([this] { ++oldLaterSteps; }));
+        sequence->setTag(5554);
+        node->runAction(sequence);
+    }
+};
+
+TEST_F(ActionSafety, ASequenceThatReplacesItselfByTagLeavesOnePendingAction) {
+    Poll poll{Node::create()};
+    scene()->addChild(poll.node);
+    poll.arm();
+    for (int i = 0; i < 100; ++i) {
+        engine::testing::runFrames(1);
+        ASSERT_EQ(poll.node->runningActionCount(), 1u) << "frame " << i + 1;
+    }
+    // Frames 7, 13, 19, ...: the new sequence is added during the action pass and takes its
+    // first step in the same frame.
+    EXPECT_EQ(poll.polls, 16);
+    EXPECT_EQ(poll.oldLaterSteps, 0);
+    EXPECT_NE(poll.node->getActionByTag(5554), nullptr);
+}
+
+TEST_F(ActionSafety, ACallFunctionThatDestroysItsTargetStopsEverythingOfIt) {
+    bool destroyed = false;
+    int after = 0;
+    CountingNode* node = CountingNode::create();
+    node->destroyed = &destroyed;
+    scene()->addChild(node);  // the scene holds the only reference after this frame
+    node->runAction(Sequence::create(CallFunc::create([node] { node->removeFromParent(); }),
+                                     CallFunc::create([&] { ++after; })));
+    node->runAction(engine::RepeatForever::create(CallFunc::create([&] { ++after; })));
+    node->runAction(engine::MoveBy::create(1.0f, engine::Vec2(10, 0)));
+    node->schedule([&](float) { ++after; }, 0.0f, "tick");
+    engine::testing::runFrames(3);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(Director::getInstance()->getActionManager()->totalActionCount(), 0u);
+}
+
+TEST_F(ActionSafety, AStoppedActionsCallFunctionsNeverRun) {
+    int calls = 0;
+    Node* node = Node::create();
+    scene()->addChild(node);
+    auto* sequence = Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }));
+    node->runAction(sequence);
+    engine::testing::runFrames(3);
+    node->stopAction(sequence);
+    engine::testing::runFrames(20);
+    EXPECT_EQ(calls, 0);
+    // Stopping from inside a spawn's sibling stops the composite at once.
+    auto* spawn = engine::Spawn::create(CallFunc::create([&] { node->stopAllActions(); }),
+                                        CallFunc::create([&] { ++calls; }));
+    node->runAction(spawn);
+    engine::testing::runFrames(2);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ActionSafety, AnActionReleasedInsideItsOwnCallFunctionIsClean) {
+    int calls = 0;
+    Node* node = Node::create();
+    scene()->addChild(node);
+    engine::RefPtr<engine::Action> held;
+    held = CallFunc::create([&] {
+        ++calls;
+        held.reset();  // drops a reference to the running action from inside it
+        node->stopAllActions();
+    });
+    node->runAction(held.get());
+    engine::testing::runFrames(2);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "TestNodes.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/render/CustomCommand.h"
+#include "engine/render/Renderer.h"
+#include "support/engine/EngineFixture.h"
+
+using engine::Director;
+using engine::Node;
+using engine::RefPtr;
+using engine::Scheduler;
+using enginetest::Tracked;
+
+namespace {
+
+class DirectorFrame : public engine::testing::EngineFixture {
+protected:
+    Director* director() { return Director::getInstance(); }
+    Scheduler* scheduler() { return director()->getScheduler(); }
+};
+
+TEST_F(DirectorFrame, OneStepRunsThePhasesInOrder) {
+    std::vector<std::string> record;
+    Node* node = Node::create();
+    scene()->addChild(node);
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(0.0f),
+                                             engine::CallFunc::create([&] { record.push_back("action"); })));
+    RefPtr<Node> a(Node::create()), b(Node::create()), c(Node::create());
+    scheduler()->scheduleEveryFrame(c.get(), [&](float) { record.push_back("update 1"); }, 1, false);
+    scheduler()->scheduleEveryFrame(a.get(), [&](float) { record.push_back("update -1"); }, -1, false);
+    scheduler()->scheduleEveryFrame(b.get(), [&](float) { record.push_back("update 0"); }, 0, false);
+    scheduler()->schedule([&](float) { record.push_back("timer"); }, a.get(), 0.0f, false, "t");
+    scheduler()->postToGLThread([&] { record.push_back("posted"); });
+    director()->getRenderer()->addCustomCommand(0.0f, [&] { record.push_back("render command"); });
+    (new Tracked([&] { record.push_back("destructor"); }))->autorelease();
+
+    engine::testing::runFrames(1);
+    EXPECT_EQ(record, (std::vector<std::string>{"action", "update -1", "update 0", "update 1", "timer", "posted",
+                                                "render command", "destructor"}));
+}
+
+TEST_F(DirectorFrame, RegistrationsJoinTheFirstPhaseOfTheirKindThatBeginsAfterThem) {
+    std::vector<std::pair<std::uint64_t, std::string>> record;
+    auto note = [&](const std::string& what) { record.emplace_back(director()->getTotalFrames(), what); };
+    RefPtr<Node> target(Node::create());
+    Node* actor = Node::create();
+    scene()->addChild(actor);
+    // Frame 1: an update posts a function (runs in frame 1) which posts another (frame 2); a
+    // timer runs an action (first step in frame 2); an action's call-function registers a
+    // per-frame entry (called in frame 1's update phase).
+    scheduler()->scheduleEveryFrame(
+        target.get(),
+        [&](float) {
+            if (director()->getTotalFrames() != 1) return;
+            scheduler()->postToGLThread([&] {
+                note("posted by update");
+                scheduler()->postToGLThread([&] { note("posted from posted"); });
+            });
+        },
+        0, false);
+    scheduler()->scheduleOnce(
+        [&](float) { actor->runAction(engine::CallFunc::create([&] { note("action from timer"); })); },
+        target.get(), 0.0f, false, "once");
+    actor->runAction(engine::CallFunc::create([&] {
+        scheduler()->scheduleEveryFrame(
+            actor, [&](float) { note("update added by action"); }, 5, false);
+    }));
+    engine::testing::runFrames(2);
+    using Entry = std::pair<std::uint64_t, std::string>;
+    EXPECT_EQ(record, (std::vector<Entry>{{1, "update added by action"},
+                                          {1, "posted by update"},
+                                          {2, "action from timer"},
+                                          {2, "update added by action"},
+                                          {2, "posted from posted"}}));
+}
+
+TEST_F(DirectorFrame, RenderQueueRunsByGlobalZStably) {
+    std::vector<std::string> order;
+    engine::Renderer* renderer = director()->getRenderer();
+    renderer->addCustomCommand(2.0f, [&] { order.push_back("+2"); });
+    renderer->addCustomCommand(0.0f, [&] { order.push_back("0a"); });
+    renderer->addCustomCommand(-1.0f, [&] { order.push_back("-1"); });
+    renderer->addCustomCommand(0.0f, [&] {
+        order.push_back("0b");
+        director()->getRenderer()->addCustomCommand(-5.0f, [&] { order.push_back("next frame"); });
+    });
+    engine::CustomCommand owned;
+    owned.init(-3.0f);
+    owned.setFunction([&] { order.push_back("-3"); });
+    renderer->addCommand(&owned);
+    engine::testing::runFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"-3", "-1", "0a", "0b", "+2"}));
+    engine::testing::runFrames(1);
+    EXPECT_EQ(order.back(), "next frame");
+}
+
+TEST_F(DirectorFrame, StoppedLoopDoesNothingAndTheRestartFrameHasNoTime) {
+    int fires = 0;
+    bool actionFired = false;
+    scene()->scheduleOnce([&](float) { ++fires; }, 10.0f, "refresh");
+    scene()->runAction(engine::Sequence::create(engine::DelayTime::create(10.0f),
+                                                engine::CallFunc::create([&] { actionFired = true; })));
+    engine::testing::runFor(5.0);
+    const std::uint64_t frames = director()->getTotalFrames();
+    director()->stopFrameLoop();
+    EXPECT_FALSE(director()->isFrameLoopRunning());
+    EXPECT_FALSE(director()->step(1.0f / 60));
+    EXPECT_FALSE(director()->step(60.0f));
+    EXPECT_EQ(director()->getTotalFrames(), frames);
+    director()->startFrameLoop();
+    EXPECT_TRUE(director()->step(60.0f));  // 60 s spent in the background count as 0
+    EXPECT_EQ(director()->getDeltaTime(), 0.0f);
+    engine::testing::runFor(5.0 - 1.0 / 60);
+    EXPECT_EQ(fires, 0);
+    EXPECT_FALSE(actionFired);
+    engine::testing::runFrames(1);
+    EXPECT_EQ(fires, 1);
+    EXPECT_FALSE(actionFired);  // an action's first step is at time 0, so it ends one frame later
+    engine::testing::runFrames(1);
+    EXPECT_TRUE(actionFired);
+}
+
+TEST_F(DirectorFrame, FunctionsPostedFromThreadsRunOnTheGLThreadInOrder) {
+    constexpr int kThreads = 4;
+    constexpr int kEach = 1000;
+    const std::thread::id glThread = std::this_thread::get_id();
+    std::vector<std::vector<int>> seen(kThreads);
+    int offThread = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                scheduler()->postToGLThread([&, t, i] {
+                    if (std::this_thread::get_id() != glThread) ++offThread;
+                    seen[t].push_back(i);
+                });
+                if (i % 100 == 0) std::this_thread::yield();
+            }
+        });
+    }
+    int total = 0;
+    const bool done = engine::testing::runUntil(
+        [&] {
+            total = 0;
+            for (const auto& s : seen) total += static_cast<int>(s.size());
+            return total == kThreads * kEach;
+        },
+        600.0);
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(offThread, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[t].size(), static_cast<std::size_t>(kEach));
+        for (int i = 0; i < kEach; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
+    }
+}
+
+TEST_F(DirectorFrame, PostedFunctionsWaitWhileTheLoopIsStopped) {
+    int ran = 0;
+    director()->stopFrameLoop();
+    scheduler()->postToGLThread([&] { ++ran; });
+    director()->step(1.0f / 60);
+    EXPECT_EQ(ran, 0);
+    director()->startFrameLoop();
+    director()->step(1.0f / 60);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(DirectorFrame, RunSceneEntersAtOnceAndExitsThePreviousOne) {
+    enginetest::CountingNode* first = enginetest::CountingNode::create();
+    RefPtr<engine::Scene> one(engine::Scene::create());
+    one->addChild(first);
+    director()->runScene(one.get());
+    EXPECT_EQ(director()->getRunningScene(), one.get());
+    EXPECT_EQ(first->enters, 1);
+    director()->runScene(engine::Scene::create());
+    EXPECT_EQ(first->exits, 1);
+    EXPECT_FALSE(one->isRunning());
+    EXPECT_EQ(director()->getTotalFrames(), 0u);
+    engine::testing::runFrames(3);
+    EXPECT_EQ(one->referenceCount(), 1u);  // the director let go of it
+    EXPECT_EQ(director()->getTotalFrames(), 3u);
+    EXPECT_NEAR(director()->getTotalTime(), 3.0 / 60, 1e-6);
+}
+
+}  // namespace

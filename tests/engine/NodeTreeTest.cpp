@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "TestNodes.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Node.h"
+#include "support/engine/EngineFixture.h"
+
+using engine::Node;
+using engine::RefPtr;
+using enginetest::CountingNode;
+
+namespace {
+
+class NodeTree : public engine::testing::EngineFixture {};
+
+std::vector<std::string> names(const Node* parent) {
+    std::vector<std::string> out;
+    for (Node* child : parent->getChildren()) out.push_back(child->getName());
+    return out;
+}
+
+Node* named(const std::string& name) {
+    Node* node = Node::create();
+    node->setName(name);
+    return node;
+}
+
+TEST_F(NodeTree, ChildrenAreOrderedByLocalZThenArrival) {
+    RefPtr<Node> parent(Node::create());
+    parent->addChild(named("a"), 1);
+    parent->addChild(named("b"), -1);
+    parent->addChild(named("c"), 1);
+    parent->addChild(named("d"), 0);
+    EXPECT_EQ(names(parent.get()), (std::vector<std::string>{"b", "d", "a", "c"}));
+    // Same z again: nothing moves. A new z: the node goes after its new siblings of that z.
+    parent->getChildByName("a")->setLocalZOrder(1);
+    EXPECT_EQ(names(parent.get()), (std::vector<std::string>{"b", "d", "a", "c"}));
+    parent->getChildByName("d")->setLocalZOrder(1);
+    EXPECT_EQ(names(parent.get()), (std::vector<std::string>{"b", "a", "c", "d"}));
+    parent->getChildByName("a")->setLocalZOrder(2);
+    parent->getChildByName("a")->setLocalZOrder(1);
+    EXPECT_EQ(names(parent.get()), (std::vector<std::string>{"b", "c", "d", "a"}));
+}
+
+TEST_F(NodeTree, LookupsReturnTheFirstMatchInDrawingOrder) {
+    RefPtr<Node> parent(Node::create());
+    Node* late = named("late");
+    Node* early = named("early");
+    parent->addChild(late, 5, 7);
+    parent->addChild(early, -5, 7);
+    parent->addChild(named("x"), 0, "dup");
+    Node* second = named("y");
+    parent->addChild(second, 0, "dup");
+    EXPECT_EQ(parent->getChildByTag(7), early);
+    EXPECT_EQ(parent->getChildByTag(99), nullptr);
+    EXPECT_EQ(parent->getChildByName("dup")->getTag(), -1);
+    EXPECT_NE(parent->getChildByName("dup"), second);
+    parent->removeChildByTag(7);
+    EXPECT_EQ(parent->getChildByTag(7), late);
+    EXPECT_EQ(parent->getChildrenCount(), 3u);
+}
+
+TEST_F(NodeTree, AddingANodeThatWouldBreakTheTreeIsRefused) {
+    RefPtr<Node> root(Node::create());
+    Node* child = Node::create();
+    Node* grandchild = Node::create();
+    root->addChild(child);
+    child->addChild(grandchild);
+    RefPtr<Node> other(Node::create());
+
+    struct Case {
+        Node* parent;
+        Node* child;
+        const char* line;
+    };
+    const Case cases[] = {
+        {other.get(), child, "Node::addChild: child already has a parent"},
+        {other.get(), other.get(), "Node::addChild: a node cannot be added to itself or to one of its descendants"},
+        {grandchild, root.get(), "Node::addChild: a node cannot be added to itself or to one of its descendants"},
+    };
+    for (const Case& c : cases) {
+        logs().clear();
+        c.parent->addChild(c.child, 3, 42);
+        EXPECT_TRUE(logs().contains(c.line)) << c.line;
+        EXPECT_NE(c.child->getTag(), 42);  // a refused add changes nothing
+    }
+    EXPECT_EQ(child->getParent(), root.get());
+    EXPECT_EQ(root->getParent(), nullptr);
+    EXPECT_EQ(other->getChildrenCount(), 0u);
+}
+
+TEST_F(NodeTree, RemovalWithCleanupStopsActionsAndWithoutKeepsThemPaused) {
+    Node* kept = Node::create();
+    Node* cleaned = Node::create();
+    scene()->addChild(kept);
+    scene()->addChild(cleaned);
+    kept->runAction(engine::MoveBy::create(1.0f, engine::Vec2(60, 0)));
+    cleaned->runAction(engine::MoveBy::create(1.0f, engine::Vec2(60, 0)));
+    int fired = 0;
+    cleaned->schedule([&](float) { ++fired; }, 0.0f, "tick");
+    engine::testing::runFrames(2);
+    ASSERT_EQ(fired, 2);
+
+    RefPtr<Node> holdKept(kept);
+    RefPtr<Node> holdCleaned(cleaned);
+    kept->removeFromParent(false);
+    cleaned->removeFromParent(true);
+    EXPECT_EQ(kept->runningActionCount(), 1u);
+    EXPECT_TRUE(kept->isPaused());
+    EXPECT_EQ(cleaned->runningActionCount(), 0u);
+    EXPECT_FALSE(cleaned->isScheduled("tick"));
+    const float x = kept->getPositionX();
+    engine::testing::runFrames(10);
+    EXPECT_EQ(kept->getPositionX(), x);
+    scene()->addChild(kept);
+    engine::testing::runFrames(1);
+    EXPECT_GT(kept->getPositionX(), x);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(NodeTree, EnterAndExitFollowTheParentAndStayBalancedThroughAReset) {
+    CountingNode* node = CountingNode::create();
+    CountingNode* child = CountingNode::create();
+    node->addChild(child);
+    RefPtr<Node> hold(node);
+    scene()->addChild(node);
+    EXPECT_EQ(node->enters, 1);
+    EXPECT_EQ(child->enters, 1);
+    EXPECT_TRUE(child->isRunning());
+
+    child->runAction(engine::MoveBy::create(1.0f, engine::Vec2(60, 0)));
+    node->resetContent();  // clears the running flag while attached
+    EXPECT_FALSE(node->isRunning());
+    node->removeFromParent(false);
+    EXPECT_EQ(node->exits, 1);
+    EXPECT_EQ(child->exits, 1);
+    EXPECT_TRUE(node->isPaused());
+    EXPECT_TRUE(child->isPaused());
+    const float x = child->getPositionX();
+    engine::testing::runFrames(5);
+    EXPECT_EQ(child->getPositionX(), x);
+
+    scene()->addChild(node);
+    EXPECT_FALSE(child->isPaused());
+    engine::testing::runFrames(2);  // the first step is at time 0
+    EXPECT_GT(child->getPositionX(), x);
+    scene()->removeChild(node, false);
+    EXPECT_EQ(node->enters, node->exits);
+    EXPECT_EQ(child->enters, child->exits);
+    EXPECT_EQ(node->enters, 2);
+}
+
+TEST_F(NodeTree, PauseIsNotRecursiveAndEnteringResumes) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    scene()->addChild(parent);
+    parent->runAction(engine::MoveBy::create(1.0f, engine::Vec2(60, 0)));
+    child->runAction(engine::MoveBy::create(1.0f, engine::Vec2(60, 0)));
+    int parentTicks = 0;
+    parent->schedule([&](float) { ++parentTicks; }, 0.0f, "t");
+    parent->pause();
+    engine::testing::runFrames(3);
+    EXPECT_EQ(parent->getPositionX(), 0.0f);
+    EXPECT_EQ(parentTicks, 0);
+    EXPECT_GT(child->getPositionX(), 0.0f);
+
+    RefPtr<Node> hold(parent);
+    parent->removeFromParent(false);
+    scene()->addChild(parent);  // a pause does not survive leaving and re-entering
+    EXPECT_FALSE(parent->isPaused());
+    engine::testing::runFrames(2);
+    EXPECT_GT(parent->getPositionX(), 0.0f);
+    EXPECT_EQ(parentTicks, 2);
+}
+
+TEST_F(NodeTree, RegistrationsOutsideTheSceneWaitUntilAddedThenStartFromZero) {
+    Node* node = Node::create();
+    node->runAction(engine::MoveBy::create(0.5f, engine::Vec2(30, 0)));
+    std::vector<std::uint64_t> fires;
+    node->schedule([&](float) { fires.push_back(engine::Director::getInstance()->getTotalFrames()); }, 0.25f,
+                   "t");
+    RefPtr<Node> hold(node);
+    engine::testing::runFrames(20);
+    EXPECT_EQ(node->getPositionX(), 0.0f);
+    EXPECT_TRUE(fires.empty());
+
+    scene()->addChild(node);
+    engine::testing::runFrames(1);  // frame 21: the move's first tick (elapsed 0)
+    EXPECT_EQ(node->getPositionX(), 0.0f);
+    engine::testing::runFrames(30);  // frame 51: the move's 31st step ends it
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30.0f);
+    EXPECT_EQ(fires, (std::vector<std::uint64_t>{35, 50}));
+}
+
+TEST_F(NodeTree, ActionAddedUnpausedToAParentlessNodeRuns) {
+    RefPtr<Node> node(Node::create());
+    engine::Director::getInstance()->getActionManager()->addAction(
+        engine::MoveBy::create(0.5f, engine::Vec2(30, 0)), node.get(), false);
+    engine::testing::runFrames(31);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30.0f);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "support/engine/EngineFixture.h"
+
+#include "engine/base/Random.h"
+#include "engine/base/WallClock.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/platform/GLView.h"
+
+namespace engine {
+namespace testing {
+
+void EngineFixture::SetUp() {
+    Director* director = Director::getInstance();
+    director->resetForTests();
+    logs_ = std::make_unique<LogCapture>();
+    GLView* view = GLView::create("test");
+    view->setFrameSize(1080.0f, 1920.0f);
+    view->setDesignResolution(1080.0f, 1920.0f);
+    director->setGLView(view);
+    director->runScene(Scene::create());
+    Random::shared().setRawSourceForTests(nullptr);
+    Random::shared().seed(5489u);
+    WallClock::clearOverrides();
+}
+
+void EngineFixture::TearDown() {
+    Director::getInstance()->resetForTests();
+    WallClock::clearOverrides();
+    Random::shared().setRawSourceForTests(nullptr);
+    logs_.reset();
+}
+
+Scene* EngineFixture::scene() const {
+    return Director::getInstance()->getRunningScene();
+}
+
+void runFrames(int n, float dt) {
+    Director* director = Director::getInstance();
+    for (int i = 0; i < n; ++i) director->step(dt);
+}
+
+int runFor(double seconds, float dt) {
+    Director* director = Director::getInstance();
+    double elapsed = 0.0;
+    int frames = 0;
+    while (elapsed + 1e-6 < seconds) {
+        director->step(dt);
+        elapsed += dt;
+        ++frames;
+    }
+    return frames;
+}
+
+bool runUntil(const std::function<bool()>& predicate, double maxSeconds, float dt) {
+    Director* director = Director::getInstance();
+    double elapsed = 0.0;
+    while (!predicate()) {
+        if (elapsed + 1e-6 >= maxSeconds) {
+            ADD_FAILURE() << "runUntil: condition not met within " << maxSeconds << " s of frames";
+            return false;
+        }
+        director->step(dt);
+        elapsed += dt;
+    }
+    return true;
+}
+
+}  // namespace testing
+}  // namespace engine

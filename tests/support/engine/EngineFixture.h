@@ -1,0 +1,42 @@
+// Test helpers for everything that runs on the engine: a fixture with fresh engine state and
+// functions that drive frames.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace testing {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+// Resets every engine singleton, installs a 1080 x 1920 GL view with that design resolution,
+// runs a fresh empty scene, seeds the shared random engine with 5489, captures the log and
+// clears any wall-clock override.
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Scene* scene() const;
+    LogCapture& logs() { return *logs_; }
+
+private:
+    std::unique_ptr<LogCapture> logs_;
+};
+
+// Runs n frames of dt each.
+void runFrames(int n, float dt = kFrameTime);
+// Runs frames until the accumulated time reaches `seconds`; returns the number run.
+int runFor(double seconds, float dt = kFrameTime);
+// Runs frames until the predicate holds (checked before each frame); fails the calling test
+// when maxSeconds of frame time pass first. Returns whether the predicate came true.
+bool runUntil(const std::function<bool()>& predicate, double maxSeconds, float dt = kFrameTime);
+
+}  // namespace testing
+}  // namespace engine
