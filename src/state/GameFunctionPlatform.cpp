@@ -5,10 +5,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/WallClock.h"
-#include "engine/crypto/Md5.h"
 #include "engine/io/FileSystem.h"
+#include "toolkit/WEncrypt.h"
 
-std::string GameFunction::_getKey(std::string name) { return engine::crypto::md5Hex(name); }
+std::string GameFunction::_getKey(std::string name) { return WEncrypt::Md5::md5(name); }
 
 void GameFunction::readRandom() {
     _lstRandomContent = parseRandomDigits(engine::FileSystem::getInstance()->readString("data1.txt"));

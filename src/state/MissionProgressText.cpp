@@ -3,6 +3,7 @@
 
 #include "state/MissionController.h"
 #include "state/PlayerRules.h"
+#include "toolkit/WSupport.h"
 
 namespace {
 // Counts are held x 3 in an int.
@@ -13,7 +14,7 @@ StructMissionType MissionController::parseProgress(const std::string& text, int 
     StructMissionType record;
     record.level = level;
     record.fruitType = fruitType;
-    const std::vector<std::string> parts = rules::split(text, '|');
+    const std::vector<std::string> parts = WSupport::split(text, '|');
     if (parts.size() != 3) return record;
     record.counter = static_cast<int>(rules::bound(rules::parseInt(parts[0]), 0, kMaxStoredCount) * 3);
     record.notified = static_cast<int>(rules::bound(rules::parseInt(parts[1]), 0, 1));

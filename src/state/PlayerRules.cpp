@@ -1,5 +1,7 @@
 #include "state/PlayerRules.h"
 
+#include "toolkit/WSupport.h"
+
 #include <climits>
 #include <cmath>
 
@@ -36,21 +38,6 @@ int64_t dayNumber(double milliseconds) {
     return static_cast<int64_t>(days);
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (const char c : text) {
-        if (c == separator) {
-            pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty()) pieces.push_back(piece);
-    return pieces;
-}
-
 std::string encodeFriendList(const std::vector<StructFriendFacebook>& friends) {
     std::string text;
     for (auto it = friends.rbegin(); it != friends.rend(); ++it) {
@@ -60,11 +47,11 @@ std::string encodeFriendList(const std::vector<StructFriendFacebook>& friends) {
 }
 
 std::vector<StructFriendFacebook> decodeFriendList(const std::string& text) {
-    const std::vector<std::string> elements = split(text, '|');
+    const std::vector<std::string> elements = WSupport::split(text, '|');
     std::vector<StructFriendFacebook> friends;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (it->empty()) continue;
-        const std::vector<std::string> parts = split(*it, ',');
+        const std::vector<std::string> parts = WSupport::split(*it, ',');
         if (parts.size() < 2) continue;
         StructFriendFacebook f;
         f.id = parts[0];

@@ -52,7 +52,4 @@ void forEachStarDigit(const std::string& digits, SetStar&& setStar) {
 // Decimal int at the start of `text` (optional sign), 0 when there is none, clamped to int.
 int parseInt(const std::string& text);
 
-// Pieces between separators; empty pieces kept except a trailing one.
-std::vector<std::string> split(const std::string& text, char separator);
-
 }  // namespace rules
