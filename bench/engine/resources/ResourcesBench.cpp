@@ -157,4 +157,3 @@ BENCHMARK(BM_RenderPass2000Sprites)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
