@@ -6,6 +6,7 @@
 #include "engine/input/TouchListener.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/ClippingNode.h"
 #include "support/engine/RenderHarness.h"
@@ -137,6 +138,7 @@ TEST_F(RenderPassTest, RecordsComeInGlobalZOrderWithTheirState) {
     engine::testing::runFrames(1);
     std::vector<std::string> order;
     for (const engine::DrawRecord& r : engine::testing::lastFrameRecords()) order.push_back(r.name);
+    EXPECT_EQ(&engine::Director::getInstance()->getRenderer()->lastFrame(), &engine::testing::lastFrameRecords());
     EXPECT_EQ(order, (std::vector<std::string>{"c", "a", "d", "b"}));
     const engine::DrawRecord* rd = engine::testing::findRecord("d");
     EXPECT_EQ(rd->opacity, 100);
@@ -173,7 +175,10 @@ TEST_F(RenderPassTest, NestedClippingNodesPushAndPopStencilLevels) {
     overlay->setInverted(true);
     overlay->setAlphaThreshold(0.05f);
     scene()->addChild(overlay);
-    sprite("dim", overlay, Vec2(500, 500));
+    // The tutorial overlay: an inverted clip over a black layer of alpha 155.
+    engine::ColorLayer* dimLayer = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 155));
+    dimLayer->setName("dim");
+    overlay->addChild(dimLayer);
 
     engine::Sprite* mask = engine::Sprite::create("img_cell.png");
     engine::ClippingNode* inner = engine::ClippingNode::create(mask);
@@ -191,6 +196,11 @@ TEST_F(RenderPassTest, NestedClippingNodesPushAndPopStencilLevels) {
     ASSERT_NE(stencil, nullptr);
     EXPECT_TRUE(stencil->isStencil);
     const engine::DrawRecord* dim = engine::testing::findRecord("dim");
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->kind, engine::DrawKind::ColorLayer);
+    EXPECT_EQ(dim->color, engine::Color3B(0, 0, 0));
+    EXPECT_EQ(dim->opacity, 155);
+    EXPECT_EQ(dim->bounds(), Rect(0, 0, 1080, 1920));
     EXPECT_FALSE(dim->isStencil);
     EXPECT_EQ(dim->stencilDepth, 1);
     EXPECT_TRUE(dim->stencilInverted);
