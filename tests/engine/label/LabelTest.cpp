@@ -127,6 +127,20 @@ TEST_F(LabelTest, MalformedTextAndMissingFontsStillLayOut) {
     EXPECT_EQ(logs().count("font not loaded: fonts/none.ttf"), 1);
 }
 
+TEST_F(LabelTest, BinaryOrMissingBitmapFontsAreRefusedWithALogLine) {
+    dir_.write("res/fonts/binary.fnt", std::string("BMF\x03\x01\x14\x00\x00\x00", 9));
+    Label* binary = Label::createWithBitmapFont("fonts/binary.fnt", "AB");
+    ASSERT_NE(binary, nullptr);  // the screen still builds
+    EXPECT_EQ(binary->getContentSize(), Size::ZERO);
+    EXPECT_TRUE(logs().contains("bitmap font refused: fonts/binary.fnt: binary font files are not supported"));
+    Label* missing = Label::createWithBitmapFont("fonts/nothing.fnt", "AB");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(logs().contains("bitmap font not found: fonts/nothing.fnt"));
+    // A label switched to a good font measures again.
+    missing->setBitmapFont("fonts/test.fnt");
+    EXPECT_EQ(missing->getContentSize(), Size(18, 24));
+}
+
 TEST_F(LabelTest, WrappedTrueTypeLinesStayInsideTheDimensions) {
     Label* label = Label::createWithTTF("Send lives to your friends and ask them for help", "fonts/DejaVu.ttf", 30,
                                         Size(240, 0), TextHAlignment::CENTER);
