@@ -3,6 +3,7 @@
 #include "engine/fixtures/FontFixtures.h"
 #include "engine/fixtures/ResourceFixture.h"
 #include "engine/sprite/Sprite.h"
+#include "support/engine/RenderHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,14 @@ TEST_F(LabelTest, LettersFollowTheTextAndKeepTheirOwnOpacity) {
     EXPECT_TRUE(b->isVisible());
 
     engine::Sprite* last = label->letterSprite(2);
+    label->setName("title");
+    scene()->addChild(label);
+    engine::testing::runFrames(1);
+    const engine::DrawRecord* record = engine::testing::findRecord("title");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->kind, engine::DrawKind::Label);
+    EXPECT_EQ(record->text, "VAB");
+    EXPECT_EQ(record->lettersDrawn, 1);  // the "V"; the other two are sprites now
     label->setString("V");
     EXPECT_FALSE(last->isVisible());
     EXPECT_FALSE(b->isVisible());

@@ -95,17 +95,13 @@ protected:
 };
 
 TEST_F(RenderPassTest, NestedScissorClipsRestoreTheOuterBox) {
-    RectClip* outer = RectClip::create(Rect(60, 180, 900, 950));
-    scene()->addChild(outer);
-    RectClip* inner = RectClip::create(Rect(0, 0, 500, 2000));
-    inner->setPosition(100, 400);
-    outer->addChild(inner);
+    const auto [outer, inner] =
+        engine::testing::buildNestedClips(scene(), [](const Rect& r) { return RectClip::create(r); });
     sprite("inside", inner, Vec2(50, 50));
     sprite("beyond", inner, Vec2(50, 900));  // inside the inner box, above the outer one
     sprite("outerOnly", outer, Vec2(800, 300));
 
-    const std::vector<std::string> expected = {"scissor on", "scissor 60,180,900,950", "scissor 100,400,500,730",
-                                               "scissor 60,180,900,950", "scissor off"};
+    const std::vector<std::string> expected = engine::testing::nestedClipCalls();
     EXPECT_EQ(engine::testing::renderFrameCalls(), expected);
 
     const engine::DrawRecord* in = engine::testing::findRecord("inside");
