@@ -5,34 +5,13 @@
 #include <algorithm>
 
 #include "DemoDataFiles.h"
+#include "DemoResourceRoot.h"
 #include "engine/io/FileSystem.h"
-#include "support/ScratchFolder.h"
-#include "toolkit/ResourceCipher.h"
 #include "toolkit/WFile.h"
 
 using namespace demotest;
 
 namespace {
-
-// The file layer pointed at one resource root, with the game's cipher plugged in.
-class ResourceRoot {
-public:
-    explicit ResourceRoot(const std::filesystem::path& root) : writable("writable") {
-        auto* fs = engine::FileSystem::getInstance();
-        fs->resetForTesting();
-        fs->setResourceRoot(root.string());
-        fs->setSearchPaths({"Resources_encrytion/"});
-        fs->setWritablePath(writable.path());
-        fs->setMissingFileNotices(false);
-        ResourceCipher::installHooks();
-        fs->setKeyResources(GAME_RESOURCE_KEY);
-    }
-    ~ResourceRoot() {
-        engine::FileSystem::getInstance()->resetForTesting();
-        ResourceCipher::setKeyResources("");
-    }
-    testsupport::ScratchFolder writable;
-};
 
 const char* kFixtureFiles[] = {"strings.data", "data.txt", "data1.txt", "infogame.tmx", "tutorial_game.tmx"};
 
