@@ -182,5 +182,3 @@ void BM_RenderPass2000Sprites(benchmark::State& state) {
 BENCHMARK(BM_RenderPass2000Sprites)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
