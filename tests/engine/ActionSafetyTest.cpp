@@ -56,14 +56,16 @@ TEST_F(ActionSafety, ACallFunctionThatDestroysItsTargetStopsEverythingOfIt) {
     int after = 0;
     CountingNode* node = CountingNode::create();
     node->destroyed = &destroyed;
-    scene()->addChild(node);  // the scene holds the only reference after this frame
+    scene()->addChild(node);
+    engine::testing::runFrames(1);  // the creation's autorelease is drained: the scene holds the only reference
     node->runAction(Sequence::create(CallFunc::create([node] { node->removeFromParent(); }),
                                      CallFunc::create([&] { ++after; })));
     node->runAction(engine::RepeatForever::create(CallFunc::create([&] { ++after; })));
     node->runAction(engine::MoveBy::create(1.0f, engine::Vec2(10, 0)));
     node->schedule([&](float) { ++after; }, 0.0f, "tick");
-    engine::testing::runFrames(3);
-    EXPECT_TRUE(destroyed);
+    engine::testing::runFrames(1);
+    EXPECT_TRUE(destroyed);  // gone as soon as its step let go of it, inside that frame
+    engine::testing::runFrames(2);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(Director::getInstance()->getActionManager()->totalActionCount(), 0u);
 }
