@@ -420,14 +420,7 @@ Rect Node::getBoundingBox() const {
     const Vec2 corners[4] = {m.transformPoint(Vec2(0.0f, 0.0f)), m.transformPoint(Vec2(size.width, 0.0f)),
                              m.transformPoint(Vec2(0.0f, size.height)),
                              m.transformPoint(Vec2(size.width, size.height))};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return Rect::enclosing(corners, 4);
 }
 
 // ---- Identity and order -------------------------------------------------------------------
