@@ -48,11 +48,7 @@ void AudioMixer::lazyInit() {
 }
 
 void AudioMixer::ensureClock() {
-    if (!clock_) {
-        auto* clock = new MixerClock();
-        clock_ = clock;
-        clock->release();
-    }
+    if (!clock_) clock_ = RefPtr<RefCounted>::adopt(new MixerClock());
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (!scheduler->isScheduledEveryFrame(clock_.get()))
         scheduler->scheduleEveryFrame(clock_.get(), [this](float dt) { advance(dt); }, 0, false);

@@ -142,8 +142,7 @@ void EventDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
         if (active_.count(point.id)) dispatchFollowUp(TouchEvent::EventCode::Cancelled, {point.id});
         if (!enabled_) return;  // a cancel handler switched input off
         if (active_.size() >= MAX_TOUCHES) continue;
-        RefPtr<Touch> touch(new Touch(point.id, point.view, point.gl));
-        touch->release();  // RefPtr holds the only reference
+        RefPtr<Touch> touch = RefPtr<Touch>::adopt(new Touch(point.id, point.view, point.gl));
         active_[point.id].touch = touch;
         hold.push_back(touch);
         began.push_back(touch.get());

@@ -51,11 +51,7 @@ Node::~Node() {
     if (touchListenerCount_ > 0) d->getEventDispatcher()->removeListenersFor(this);
     for (Node* child : children_) child->parent_ = nullptr;
     children_.clear();
-    if (userObject_) {
-        RefCounted* object = userObject_;
-        userObject_ = nullptr;
-        object->release();
-    }
+    userObject_.reset();
 }
 
 bool Node::init() {
@@ -426,10 +422,9 @@ Rect Node::getBoundingBox() const {
 // ---- Identity and order -------------------------------------------------------------------
 
 void Node::setUserObject(RefCounted* object) {
-    if (object) object->retain();
-    RefCounted* old = userObject_;
-    userObject_ = object;
-    if (old) old->release();
+    // Retains the new object before releasing the old one: setting the same object, or the
+    // node itself, is safe.
+    userObject_.reset(object);
 }
 
 void Node::setLocalZOrder(int z) {

@@ -147,7 +147,7 @@ public:
     void* getUserData() const { return userData_; }
     // Retains the new object before releasing the old one (a node may be its own user object).
     void setUserObject(RefCounted* object);
-    RefCounted* getUserObject() const { return userObject_; }
+    RefCounted* getUserObject() const { return userObject_.get(); }
 
     // The same value again does nothing; a new value also puts the node after its siblings of
     // that z (a new arrival stamp).
@@ -285,7 +285,7 @@ private:
     int tag_ = -1;
     std::string name_;
     void* userData_ = nullptr;
-    RefCounted* userObject_ = nullptr;
+    RefPtr<RefCounted> userObject_;
     int localZOrder_ = 0;
     float globalZOrder_ = 0.0f;
     std::uint64_t arrivalOrder_ = 0;

@@ -22,9 +22,7 @@ ScrollView* ScrollView::create() {
 }
 
 ScrollView::ScrollView() {
-    Node* container = new (std::nothrow) Node();
-    container_ = container;
-    container->release();
+    container_ = RefPtr<Node>::adopt(new Node());
     Node::addChild(container_.get(), 0);
     registerListener();
     scheduleFrameUpdate();

@@ -123,4 +123,27 @@ TEST_F(ActionSafety, AnActionReleasedInsideItsOwnCallFunctionIsClean) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ActionSafety, ReleasingAFinishedActionMayDestroyANodeWithActionsOfItsOwn) {
+    bool destroyed = false;
+    int ticks = 0;
+    engine::RefPtr<CountingNode> owned(CountingNode::create());
+    owned->destroyed = &destroyed;
+    // Runs although the node has no parent: added unpaused through the manager.
+    Director::getInstance()->getActionManager()->addAction(
+        engine::RepeatForever::create(CallFunc::create([&] { ++ticks; })), owned.get(), false);
+    Node* node = Node::create();
+    scene()->addChild(node);
+    // The finished sequence's release is the last one of the node its call-function holds.
+    node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([keep = owned] {})));
+    owned.reset();
+    engine::testing::runFrames(6);
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(ticks, 6);
+    engine::testing::runFrames(1);  // the sequence ends on step 7
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(Director::getInstance()->getActionManager()->totalActionCount(), 0u);
+    engine::testing::runFrames(2);
+    EXPECT_EQ(ticks, 7);
+}
+
 }  // namespace
