@@ -73,29 +73,17 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) {
-        log("Node::addChild: null child refused");
-        return;
-    }
-    if (child->parent_ || child == this || child->isAncestorOf(this)) {
-        insertChild(child, localZOrder);  // logs the refusal
-        return;
-    }
-    child->tag_ = tag;
+    if (canTake(child)) child->tag_ = tag;  // a refused child keeps its tag; insertChild logs why
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child) {
-        log("Node::addChild: null child refused");
-        return;
-    }
-    if (child->parent_ || child == this || child->isAncestorOf(this)) {
-        insertChild(child, localZOrder);
-        return;
-    }
-    child->name_ = name;
+    if (canTake(child)) child->name_ = name;
     insertChild(child, localZOrder);
+}
+
+bool Node::canTake(const Node* child) const {
+    return child && !child->parent_ && child != this && !child->isAncestorOf(this);
 }
 
 void Node::insertChild(Node* child, int localZOrder) {

@@ -252,6 +252,9 @@ private:
     friend class ActionManager;
 
     void insertChild(Node* child, int localZOrder);
+    // True when `child` may be added here: not null, without a parent, neither this node nor
+    // one of its ancestors.
+    bool canTake(const Node* child) const;
     void detachChild(Node* child, bool cleanup, bool exitChild);
     void markTransformDirty();
     Vec2 resolvedPosition() const;
