@@ -185,4 +185,36 @@ TEST_F(SchedulerTest, DestroyedTargetsLoseTheirEntriesAndTargetsLiveThroughTheir
     engine::testing::runFrames(1);
 }
 
+// Dropping an entry may destroy what its callback holds, and that object's own entries go in
+// the same moment.
+TEST_F(SchedulerTest, AnEntryWhoseCallbackHoldsTheLastReferenceOfAnotherTargetIsDroppedCleanly) {
+    for (const bool viaFrameEntry : {false, true}) {
+        SCOPED_TRACE(viaFrameEntry ? "per-frame entry" : "timer");
+        bool destroyed = false;
+        int heldCalls = 0;
+        RefPtr<Node> owner(Node::create());
+        RefPtr<Node> held(new enginetest::CountingNode());
+        held->release();  // the RefPtr holds the only reference
+        static_cast<enginetest::CountingNode*>(held.get())->destroyed = &destroyed;
+        scheduler()->schedule([&](float) { ++heldCalls; }, held.get(), 0.0f, false, "a");
+        scheduler()->schedule([&](float) { ++heldCalls; }, held.get(), 0.0f, false, "b");
+        scheduler()->scheduleEveryFrame(held.get(), [&](float) { ++heldCalls; }, 0, false);
+        auto holding = [keep = held](float) {};
+        if (viaFrameEntry) {
+            scheduler()->scheduleEveryFrame(owner.get(), std::move(holding), 0, false);
+        } else {
+            scheduler()->schedule(std::move(holding), owner.get(), 1.0f, false, "holder");
+        }
+        held.reset();
+        engine::testing::runFrames(1);
+        ASSERT_EQ(heldCalls, 3);
+        scheduler()->unscheduleAll(owner.get());
+        EXPECT_TRUE(destroyed);
+        EXPECT_EQ(scheduler()->timerCount(), 0u);
+        EXPECT_EQ(scheduler()->frameEntryCount(), 0u);
+        engine::testing::runFrames(2);
+        EXPECT_EQ(heldCalls, 3);
+    }
+}
+
 }  // namespace
