@@ -2,7 +2,8 @@
 // and parsing the demo "strings.data" (plain or packed, found the way the game finds it).
 //
 // The demo data folder is taken from GAME_TEST_DATA (default: build/demo under the working
-// folder); without it a synthetic table of the same shape is parsed and the label says so.
+// folder; argument 1 reads the packed twin, <folder>-packed); without it a synthetic table of
+// the same shape is parsed and the label says so.
 #include "engine/crypto/Md5.h"
 #include "engine/crypto/Xxtea.h"
 #include "engine/io/FileSystem.h"
@@ -48,16 +49,20 @@ void BM_Md5Of4MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_Md5Of4MiB)->Unit(benchmark::kMillisecond);
 
-std::string demoFolder() {
+// The plain demo tree, or with `packed` the same files as packs.
+std::string demoFolder(bool packed) {
     const char* env = std::getenv("GAME_TEST_DATA");
-    return env != nullptr && env[0] != '\0' ? std::string(env) : std::string("build/demo");
+    std::string folder = env != nullptr && env[0] != '\0' ? std::string(env) : std::string("build/demo");
+    return packed ? folder + "-packed" : folder;
 }
 
 // Points the file layer at the demo data with the cipher plugged in; the full path of
 // "strings.data" (its pack, when that is how it ships), or "" when there is none.
-std::string demoStringsPath() {
+std::string demoStringsPath(bool packed) {
     engine::FileSystem* fs = engine::FileSystem::getInstance();
-    fs->setResourceRoot(demoFolder()[0] == '/' ? demoFolder() : fs->getResourceRoot() + demoFolder());
+    fs->resetForTesting();
+    const std::string folder = demoFolder(packed);
+    fs->setResourceRoot(folder[0] == '/' ? folder : fs->getResourceRoot() + folder);
     fs->setSearchPaths({"Resources_encrytion/", ""});
     fs->setMissingFileNotices(false);
     fs->setWritablePath("/tmp/bench_toolkit/");
@@ -67,7 +72,7 @@ std::string demoStringsPath() {
 }
 
 void BM_ParseStringsData(benchmark::State& state) {
-    std::string path = demoStringsPath();
+    std::string path = demoStringsPath(state.range(0) != 0);
     if (path.empty()) {
         std::string table = "synthetic|\n";
         for (int i = 0; i < 150; ++i) {
@@ -86,7 +91,7 @@ void BM_ParseStringsData(benchmark::State& state) {
     }
     state.counters["entries"] = static_cast<double>(WXmlReader::getInstance()->table().size());
 }
-BENCHMARK(BM_ParseStringsData)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseStringsData)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

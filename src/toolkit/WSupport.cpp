@@ -85,3 +85,22 @@ float WSupport::countDistance(float x1, float y1, float x2, float y2) {
     const float dy = y2 - y1;
     return std::sqrt(dx * dx + dy * dy);
 }
+
+float WSupport::getDirectionByRotate(engine::Vec2 a, engine::Vec2 b) { return getDirectionByRotate(a.x, a.y, b.x, b.y); }
+
+float WSupport::countDistance(engine::Vec2 a, engine::Vec2 b) { return countDistance(a.x, a.y, b.x, b.y); }
+
+engine::Vec2 WSupport::getPointInCircle(float cx, float cy, float radius, float degrees) {
+    const double angle = static_cast<double>(degrees) * M_PI / 180.0;
+    return engine::Vec2(cx + radius * static_cast<float>(std::sin(angle)), cy + radius * static_cast<float>(std::cos(angle)));
+}
+
+engine::Vec2 WSupport::getPointInCircle(engine::Vec2 centre, float radius, float degrees) {
+    return getPointInCircle(centre.x, centre.y, radius, degrees);
+}
+
+bool WSupport::equalRect(engine::Rect a, engine::Rect b) {
+    // std::trunc rather than a cast to int: edges beyond the int range must not be undefined.
+    return std::trunc(a.getMinX()) == std::trunc(b.getMinX()) && std::trunc(a.getMaxX()) == std::trunc(b.getMaxX()) &&
+           std::trunc(a.getMinY()) == std::trunc(b.getMinY()) && std::trunc(a.getMaxY()) == std::trunc(b.getMaxY());
+}

@@ -3,6 +3,9 @@
 // names, and the texture checks with their per-name answer cache.
 #pragma once
 
+#include "engine/math/Rect.h"
+#include "engine/math/Vec2.h"
+
 #include <string>
 #include <vector>
 
@@ -23,4 +26,12 @@ public:
     // Heading from (x1, y1) to (x2, y2) in degrees, clockwise from +Y (0 up, 90 right).
     static float getDirectionByRotate(float x1, float y1, float x2, float y2);
     static float countDistance(float x1, float y1, float x2, float y2);
+    static float getDirectionByRotate(engine::Vec2 a, engine::Vec2 b);
+    static float countDistance(engine::Vec2 a, engine::Vec2 b);
+    // The point at `degrees` (same convention as the heading) and `radius` from the centre.
+    static engine::Vec2 getPointInCircle(float cx, float cy, float radius, float degrees);
+    static engine::Vec2 getPointInCircle(engine::Vec2 centre, float radius, float degrees);
+    // The four edges compared after truncation towards zero: rectangles whose edges all lie
+    // strictly between -1 and 1 equal the zero rectangle.
+    static bool equalRect(engine::Rect a, engine::Rect b);
 };

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdlib>
+#include <fstream>
+
 namespace {
 
 using engine::TmxMap;
@@ -241,6 +244,27 @@ TEST_F(TmxMapTest, BrokenMapsGiveNullAndALogLine) {
     EXPECT_FALSE(loadText("overflow.tmx", R"(<map><layer name="big" width="4294967296" height="4294967296"><data/></layer></map>)"));
     EXPECT_EQ(capture_.lines().size(), 4u);
     EXPECT_TRUE(capture_.contains("tile map not found: missing.tmx"));
+}
+
+}  // namespace
+
+namespace {
+
+// The generated demo level file: one object group and four 9 x 9 layers per level.
+TEST(TmxDemoData, TheLevelFileParsesWhole) {
+    const char* data = std::getenv("GAME_TEST_DATA");
+    const std::string path = std::string(data ? data : "") + "/Resources_encrytion/infogame.tmx";
+    if (data == nullptr || !std::ifstream(path)) GTEST_SKIP() << "no demo data at " << path;
+    engine::FileSystem::getInstance()->resetForTesting();
+    engine::RefPtr<TmxMap> map(TmxMap::load(path));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->getObjectGroups().size(), 363u);
+    ASSERT_EQ(map->getLayers().size(), 363u * 4);
+    for (const engine::TmxLayer& layer : map->getLayers()) {
+        EXPECT_EQ(layer.getGids().size(), 81u) << layer.getName();
+    }
+    EXPECT_GE(map->getTilesets().size(), 3u);
+    engine::FileSystem::getInstance()->resetForTesting();
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+#include "engine/network/Downloader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/network/CurlTransport.h"
+
+namespace engine {
+namespace network {
+
+// Which downloader waits for which transfer. Touched on the GL thread only (starts, cancels,
+// destruction and deliveries all happen there); transports post their results to it.
+namespace {
+std::map<std::uint64_t, Downloader*>& owners() {
+    static std::map<std::uint64_t, Downloader*> map;
+    return map;
+}
+std::uint64_t nextTransferId = 1;
+
+std::mutex& transportMutex() {
+    static std::mutex m;
+    return m;
+}
+std::shared_ptr<Transport>& transportSlot() {
+    static std::shared_ptr<Transport> t = std::make_shared<CurlTransport>();
+    return t;
+}
+}  // namespace
+
+void setTransport(std::shared_ptr<Transport> transport) {
+    std::lock_guard<std::mutex> lock(transportMutex());
+    transportSlot() = transport ? std::move(transport) : std::make_shared<CurlTransport>();
+}
+
+std::shared_ptr<Transport> currentTransport() {
+    std::lock_guard<std::mutex> lock(transportMutex());
+    return transportSlot();
+}
+
+void deliverTransfer(std::uint64_t id, TransferResult result) {
+    auto it = owners().find(id);
+    if (it == owners().end()) return;  // cancelled, destroyed or shut down since
+    RefPtr<Downloader> keep(it->second);  // the callback may release its downloader
+    owners().erase(it);
+    keep->deliver(id, result);
+}
+
+void shutdown() {
+    for (auto& [id, downloader] : owners()) downloader->pending_.clear();
+    owners().clear();
+    currentTransport()->shutdown();
+}
+
+Downloader::Downloader() = default;
+
+Downloader::~Downloader() { cancelAll(); }
+
+Downloader* Downloader::create() {
+    auto* d = new Downloader();
+    d->autorelease();
+    return d;
+}
+
+void Downloader::setTimeouts(double connectSeconds, double totalSeconds) {
+    connectTimeout_ = connectSeconds;
+    totalTimeout_ = totalSeconds;
+}
+
+DownloadTask Downloader::startDataTask(const std::string& url, const std::string& identifier) {
+    return start(url, "", identifier, false);
+}
+
+DownloadTask Downloader::startFileTask(const std::string& url, const std::string& storagePath,
+                                       const std::string& identifier) {
+    return start(url, storagePath, identifier, true);
+}
+
+DownloadTask Downloader::start(const std::string& url, const std::string& storagePath, const std::string& identifier,
+                               bool toFile) {
+    DownloadTask task{identifier, url, storagePath};
+    const std::uint64_t id = nextTransferId++;
+    pending_.push_back({id, task, toFile});
+    owners()[id] = this;
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    auto post = [scheduler, id](TransferResult result) {
+        scheduler->postToGLThread([id, r = std::move(result)]() mutable { deliverTransfer(id, std::move(r)); });
+    };
+
+    TransferRequest rq;
+    rq.id = id;
+    rq.url = url;
+    rq.toFile = toFile;
+    rq.connectTimeout = connectTimeout_;
+    rq.totalTimeout = totalTimeout_;
+    rq.maxBytes = toFile ? MAX_FILE_BYTES : MAX_DATA_BYTES;
+    TransferResult refused;
+    refused.errorCode = ERROR_REFUSED;
+    if (!isFetchableScheme(url)) {
+        refused.errorText = "only http and https are fetched";
+        post(std::move(refused));
+        return task;
+    }
+    if (toFile) {
+        rq.storagePath = checkedStoragePath(storagePath);
+        if (rq.storagePath.empty()) {
+            refused.errorText = "storage path outside the writable folder: " + storagePath;
+            post(std::move(refused));
+            return task;
+        }
+    }
+    currentTransport()->start(rq, post);
+    return task;
+}
+
+void Downloader::cancelAll() {
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    if (pending.empty()) return;
+    std::shared_ptr<Transport> transport = currentTransport();
+    for (const Pending& p : pending) {
+        owners().erase(p.id);
+        transport->cancel(p.id);
+    }
+}
+
+void Downloader::deliver(std::uint64_t id, TransferResult& result) {
+    auto it = std::find_if(pending_.begin(), pending_.end(), [id](const Pending& p) { return p.id == id; });
+    if (it == pending_.end()) return;
+    const Pending p = *it;
+    pending_.erase(it);
+    if (!result.ok) {
+        if (onTaskError) onTaskError(p.task, result.errorCode, result.internalCode, result.errorText);
+    } else if (p.toFile) {
+        if (onFileTaskSuccess) onFileTaskSuccess(p.task);
+    } else if (onDataTaskSuccess) {
+        onDataTaskSuccess(p.task, result.body);
+    }
+}
+
+}  // namespace network
+}  // namespace engine

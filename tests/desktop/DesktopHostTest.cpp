@@ -1,0 +1,117 @@
+#include "desktop/DesktopHost.h"
+#include "desktop/HostOptions.h"
+#include "desktop/TouchScript.h"
+
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
+#include "engine/platform/GLView.h"
+#include "support/engine/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using desktop::HostOptions;
+using desktop::ScriptedTouch;
+
+bool parseArgs(std::vector<std::string> args, HostOptions& options, std::string& error) {
+    args.insert(args.begin(), "fruitmatch-desktop");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(&a[0]);
+    return desktop::parseHostOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(HostOptions, ParsesEveryFlagAndRejectsBadValues) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parseArgs({"--frames", "30", "--seed", "42", "--size", "1080x2340", "--offline", "--data", "/d",
+                           "--writable", "/w", "--script", "s.txt", "--seconds", "2.5"},
+                          options, error))
+        << error;
+    EXPECT_EQ(options.frames, 30);
+    EXPECT_EQ(options.seed, 42u);
+    EXPECT_TRUE(options.seedGiven);
+    EXPECT_EQ(options.width, 1080);
+    EXPECT_EQ(options.height, 2340);
+    EXPECT_TRUE(options.offline);
+    EXPECT_EQ(options.dataDir, "/d");
+    EXPECT_EQ(options.writableDir, "/w");
+    EXPECT_EQ(options.script, "s.txt");
+    EXPECT_DOUBLE_EQ(options.seconds, 2.5);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "x"}, {"--frames", "-1"}, {"--size", "1080"}, {"--size", "0x10"},
+        {"--seed", "99999999999"}, {"--seconds", "abc"}, {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        HostOptions o;
+        std::string e;
+        EXPECT_FALSE(parseArgs(args, o, e)) << args[0];
+        EXPECT_FALSE(e.empty());
+    }
+}
+
+TEST(TouchScript, ReadsTimedTouchesAndNamesTheBadLine) {
+    std::vector<ScriptedTouch> touches;
+    std::string error;
+    ASSERT_TRUE(desktop::parseTouchScript("# tap\n0.5 began 1 540 960\n\n0.6 ended 1 540 960\n", touches, error));
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].phase, ScriptedTouch::Phase::Began);
+    EXPECT_DOUBLE_EQ(touches[1].time, 0.6);
+    EXPECT_FLOAT_EQ(touches[1].y, 960.0f);
+
+    const struct { const char* text; const char* line; } bad[] = {
+        {"0.5 pressed 1 2 3\n", "line 1"},
+        {"0.5 began 1 2\n", "line 1"},
+        {"0.5 began 1 2 3 4\n", "line 1"},
+        {"1 began 1 2 3\n0.5 ended 1 2 3\n", "line 2"},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(desktop::parseTouchScript(c.text, touches, error)) << c.text;
+        EXPECT_NE(error.find(c.line), std::string::npos) << error;
+    }
+}
+
+class DesktopHostRun : public engine::testing::EngineFixture {};
+
+TEST_F(DesktopHostRun, StepsTheFrameBudgetAndDeliversScriptedTouchesBetweenFrames) {
+    HostOptions options;
+    options.seconds = 1.0;
+    options.width = 1080;
+    options.height = 1920;
+    std::vector<ScriptedTouch> touches(2);
+    touches[0] = {0.5, ScriptedTouch::Phase::Began, 7, 100, 1820};
+    touches[1] = {0.75, ScriptedTouch::Phase::Ended, 7, 100, 1820};
+    desktop::DesktopHost host(options, touches);
+    EXPECT_EQ(host.frameBudget(), 60);
+
+    host.start();
+    std::vector<std::string> seen;
+    auto* listener = engine::OneByOneTouchListener::create();
+    listener->onBegan = [&](engine::Touch* touch, engine::Event*) {
+        const engine::Vec2 at = touch->getLocation();
+        seen.push_back("began " + std::to_string(engine::Director::getInstance()->getTotalFrames()) + " " +
+                       std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
+        return true;
+    };
+    listener->onEnded = [&](engine::Touch*, engine::Event*) {
+        seen.push_back("ended " + std::to_string(engine::Director::getInstance()->getTotalFrames()));
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addListener(listener,
+                                                                       engine::Director::getInstance()->getRunningScene());
+    host.advance(host.frameBudget());
+
+    EXPECT_EQ(host.framesRun(), 60);
+    EXPECT_EQ(host.touchesSent(), 2);
+    // View y is from the top: 1820 from the top of a 1920 frame is 100 points up.
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "began 30 100,100");
+    EXPECT_EQ(seen[1], "ended 45");
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "toolkit/WLoadding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+struct Report {
+    std::uint64_t frame;
+    int state;
+    float percent;
+};
+
+class StepLoader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director = engine::Director::getInstance();
+        director->resetForTests();
+        loader = WLoadding::create();
+        loader->funcOnProgress = [this](int state, float percent) {
+            reports.push_back({frame, state, percent});
+        };
+    }
+    void TearDown() override {
+        if (loader != nullptr) {
+            loader->release();
+        }
+        director->resetForTests();
+    }
+    // One frame of the engine; `frame` counts frames from 1 as the test sees them.
+    void runFrame() {
+        ++frame;
+        director->step(1.0f / 60.0f);
+    }
+    bool scheduled() const { return director->getScheduler()->isScheduledEveryFrame(loader); }
+    int finishes() const {
+        int count = 0;
+        for (const Report& r : reports) {
+            count += r.state == 1 ? 1 : 0;
+        }
+        return count;
+    }
+
+    engine::Director* director = nullptr;
+    WLoadding* loader = nullptr;
+    std::vector<Report> reports;
+    std::uint64_t frame = 0;
+};
+
+TEST_F(StepLoader, BothModesOffRunsOneStepPerFrameThenGlidesToTheTop) {
+    std::vector<std::uint64_t> ranIn;
+    for (int i = 0; i < 3; ++i) {
+        loader->push_back([&] { ranIn.push_back(frame); });
+    }
+    loader->start();
+    ASSERT_TRUE(scheduled());
+    for (int i = 1; i <= 3; ++i) {
+        runFrame();
+        EXPECT_EQ(ranIn.size(), static_cast<std::size_t>(i)) << "the step runs in the frame that dispatched it";
+    }
+    EXPECT_EQ(ranIn, (std::vector<std::uint64_t>{1, 2, 3}));
+    EXPECT_TRUE(reports.empty()) << "no report in a frame that dispatches";
+
+    for (int i = 0; i < 100 && finishes() == 0; ++i) {
+        runFrame();
+    }
+    ASSERT_EQ(finishes(), 1);
+    ASSERT_GE(reports.size(), 2u);
+    const Report& last = reports.back();
+    EXPECT_EQ(last.state, 1);
+    EXPECT_EQ(last.percent, 100.0f);
+    float previous = 0.0f;
+    for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].state, 2);
+        EXPECT_GT(reports[i].percent, previous) << "the shown value rises";
+        previous = reports[i].percent;
+    }
+    EXPECT_GT(reports[reports.size() - 2].percent, 99.0f);
+    EXPECT_LE(reports[reports.size() - 3].percent, 99.0f) << "finishes in the first frame past 99";
+    EXPECT_EQ(reports[reports.size() - 2].frame, last.frame);
+    EXPECT_FALSE(scheduled());
+    EXPECT_FALSE(loader->isRunning());
+    const std::size_t count = reports.size();
+    runFrame();
+    EXPECT_EQ(reports.size(), count);
+}
+
+TEST_F(StepLoader, ControlledLoaderWaitsForTheOwner) {
+    int ran = 0;
+    for (int i = 0; i < 7; ++i) {
+        loader->push_back([&] { ++ran; });
+    }
+    loader->enableStep(true);
+    loader->enableControl(true);
+    loader->start();
+    for (int i = 0; i < 300; ++i) {
+        runFrame();
+    }
+    EXPECT_EQ(ran, 1);
+    EXPECT_NEAR(loader->getShown(), 100.0f / 7.0f, 0.01f);
+    EXPECT_EQ(finishes(), 0);
+    EXPECT_TRUE(scheduled());
+
+    // The owner releases each next step once the bar has settled.
+    for (int i = 0; i < 2000 && finishes() == 0; ++i) {
+        runFrame();
+        const float target = static_cast<float>(loader->getDone()) * 100.0f / 7.0f;
+        if (std::fabs(target - loader->getShown()) < 0.2f) {
+            loader->step();
+        }
+    }
+    EXPECT_EQ(ran, 7);
+    EXPECT_EQ(finishes(), 1);
+    EXPECT_FALSE(scheduled());
+}
+
+TEST_F(StepLoader, StepModeAloneReleasesEachStepOnceTheBarSettles) {
+    std::vector<float> shownAtStep;
+    for (int i = 0; i < 3; ++i) {
+        loader->push_back([&] { shownAtStep.push_back(loader->getShown()); });
+    }
+    loader->enableStep(true);
+    loader->start();
+    for (int i = 0; i < 500 && finishes() == 0; ++i) {
+        runFrame();
+    }
+    ASSERT_EQ(shownAtStep.size(), 3u);
+    EXPECT_EQ(shownAtStep[0], 0.0f);
+    EXPECT_NEAR(shownAtStep[1], 100.0f / 3.0f, 0.2f);
+    EXPECT_NEAR(shownAtStep[2], 200.0f / 3.0f, 0.2f);
+    EXPECT_EQ(finishes(), 1);
+}
+
+TEST_F(StepLoader, NoStepsFinishesAtOnceWithoutScheduling) {
+    loader->start();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].state, 1);
+    EXPECT_EQ(reports[0].percent, 100.0f);
+    EXPECT_FALSE(scheduled());
+    runFrame();
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(StepLoader, ReleasedLoaderDropsItsPendingStep) {
+    bool ran = false;
+    loader->push_back([&] { ran = true; });
+    loader->start();
+    loader->update(1.0f / 60.0f);  // dispatches: the step now waits in the GL-thread queue
+    ASSERT_EQ(director->getScheduler()->postedCount(), 1u);
+    loader->release();
+    loader = nullptr;
+    runFrame();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(director->getScheduler()->postedCount(), 0u);
+    EXPECT_EQ(director->getScheduler()->frameEntryCount(), 0u);
+}
+
+TEST_F(StepLoader, AStepMayReleaseTheLoader) {
+    bool ran = false;
+    loader->push_back([&] {
+        ran = true;
+        loader->release();  // the owner lets go from inside a step
+        loader = nullptr;
+    });
+    loader->start();
+    runFrame();
+    EXPECT_TRUE(ran);
+    runFrame();
+    EXPECT_EQ(director->getScheduler()->frameEntryCount(), 0u);
+}
+
+}  // namespace
