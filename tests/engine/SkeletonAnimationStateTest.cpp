@@ -171,3 +171,21 @@ TEST(SkeletonEndRules, EndListenerPlayingNextOneShotChainsCleanly) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(SkeletonEndRules, StartListenerClearingTheTrackStopsEverythingElse) {
+    const SkeletonAnimation a = makeAnimation("a", 0.05f, {0.f, 0.01f});
+    Recorder r;
+    r.state.setOnStart([&](int track) {
+        r.add("start");
+        r.state.clearTrack(track);
+    });
+    r.state.play(0, a, false);
+    r.run(5);
+    EXPECT_EQ(r.log, (Log{"1:start", "1:end0"}));
+}
+
+}  // namespace
+}  // namespace engine
