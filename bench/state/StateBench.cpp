@@ -116,4 +116,3 @@ BENCHMARK(BM_StoredStringWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
