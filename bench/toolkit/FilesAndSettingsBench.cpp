@@ -1,4 +1,4 @@
-// (Runs in the toolkit benchmark program.) Costs of the file layer's resolution (path-cache hit and miss) and of settings writes and
+// Costs of the file layer's resolution (path-cache hit and miss) and of settings writes and
 // reads (each write is its own committed transaction).
 #include "engine/io/FileSystem.h"
 #include "engine/storage/SettingsStore.h"

@@ -1,6 +1,5 @@
-// (Runs in the toolkit benchmark program.) The texture checks over every name of the demo
-// texture list "data.txt": cold (each picture read, decoded and given a frame) and then answered
-// from the per-name cache.
+// The texture checks over every name of the demo texture list "data.txt": cold (each picture
+// read, decoded and given a frame) and then answered from the per-name cache.
 #include "engine/image/TextureCache.h"
 #include "engine/io/FileSystem.h"
 #include "engine/sprite/SpriteFrameCache.h"
