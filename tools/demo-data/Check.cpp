@@ -8,6 +8,7 @@
 
 #include "Codecs.h"
 #include "Content.h"
+#include "toolkit/TextTableFormat.h"
 #include "LevelFile.h"
 #include "Levels.h"
 #include "Pictures.h"
@@ -90,7 +91,7 @@ struct Checker {
         const std::string data = read("strings.data");
         expect(data.rfind("strings 1|\n", 0) == 0, "strings.data does not start with its preamble line");
         expect(data.find("|\r\n") != std::string::npos, "strings.data has no line ending in CR LF");
-        const auto table = parseTextTable(data);
+        const auto table = texttable::parse(data);
         const auto keys = readTextKeys(o.assets / "text/keys.manifest");
         std::set<std::string> wanted;
         bool lineBreak = false;
