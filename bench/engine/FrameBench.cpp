@@ -121,5 +121,3 @@ void BM_Tap(benchmark::State& state) {
 BENCHMARK(BM_Tap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -95,4 +95,3 @@ BENCHMARK(BM_ParseStringsData)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -5,10 +5,12 @@ namespace engine {
 void Action::start(Node* target) {
     target_ = target;
     originalTarget_ = target;
+    ++runId_;
 }
 
 void Action::stop() {
     target_ = nullptr;
+    ++runId_;
 }
 
 void Action::step(float /*dt*/) {}

@@ -41,6 +41,9 @@ protected:
 
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
+    // Changes on every start and stop, so a composite can tell after calling a child whether
+    // it was stopped (or stopped and run again) from inside that call.
+    unsigned int runId_ = 0;
 
 private:
     friend class ActionManager;

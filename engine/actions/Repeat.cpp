@@ -47,6 +47,7 @@ void Repeat::stop() {
 
 void Repeat::update(float t) {
     if (!target_) return;
+    const unsigned int run = runId_;
     const double d = inner_->getDuration();
     const double T = t >= 1.0f ? static_cast<double>(d) * times_ : static_cast<double>(t) * duration_;
     while (completed_ < times_) {
@@ -58,7 +59,7 @@ void Repeat::update(float t) {
         }
         if (T + TIME_TOLERANCE >= cycleStart + d) {
             inner_->update(1.0f);
-            if (!target_) return;
+            if (runId_ != run) return;
             inner_->stop();
             innerStarted_ = false;
             ++completed_;
@@ -102,6 +103,7 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     if (!target_) return;
+    const unsigned int run = runId_;
     if (firstTick_) {
         firstTick_ = false;
         cycleElapsed_ = 0.0;
@@ -112,7 +114,7 @@ void RepeatForever::step(float dt) {
     if (d <= 0.0) {
         // A zero-length cycle runs once per step.
         inner_->update(1.0f);
-        if (!target_) return;
+        if (runId_ != run) return;
         inner_->stop();
         inner_->start(target_);
         cycleElapsed_ = 0.0;
@@ -120,7 +122,7 @@ void RepeatForever::step(float dt) {
     }
     while (cycleElapsed_ + TIME_TOLERANCE >= d) {
         inner_->update(1.0f);
-        if (!target_) return;
+        if (runId_ != run) return;
         inner_->stop();
         inner_->start(target_);
         cycleElapsed_ -= d;  // the leftover carries into the next cycle

@@ -90,6 +90,7 @@ bool Sequence::isDone() const {
 
 void Sequence::update(float t) {
     if (!target_ || inForever_) return;
+    const unsigned int run = runId_;
     const double T = t >= 1.0f ? static_cast<double>(duration_) : static_cast<double>(t) * duration_;
     while (current_ < actions_.size()) {
         Action* child = actions_[current_];
@@ -98,6 +99,7 @@ void Sequence::update(float t) {
             if (T + TIME_TOLERANCE < start) return;
             child->start(target_);
             currentStarted_ = true;
+            if (runId_ != run) return;
         }
         if (child->isForever()) {
             // The last child never ends: from here on it gets the sequence's steps.
@@ -108,7 +110,7 @@ void Sequence::update(float t) {
         const double d = child->getDuration();
         if (T + TIME_TOLERANCE >= start + d) {
             child->update(1.0f);
-            if (!target_) return;  // stopped from inside the child
+            if (runId_ != run) return;  // stopped (or restarted) from inside the child
             child->stop();
             currentStarted_ = false;
             ++current_;

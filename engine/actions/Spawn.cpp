@@ -78,6 +78,7 @@ void Spawn::stop() {
 
 void Spawn::update(float t) {
     if (!target_) return;
+    const unsigned int run = runId_;
     const double T = t >= 1.0f ? static_cast<double>(duration_) : static_cast<double>(t) * duration_;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;
@@ -85,12 +86,12 @@ void Spawn::update(float t) {
         const double d = child->getDuration();
         if (T + TIME_TOLERANCE >= d) {
             child->update(1.0f);
-            if (!target_) return;
+            if (runId_ != run) return;
             child->stop();
             finished_[i] = true;
         } else {
             child->update(static_cast<float>(T / d));
-            if (!target_) return;
+            if (runId_ != run) return;
         }
     }
 }

@@ -23,6 +23,7 @@ class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 // Bits of the GL context the application asks for.
 struct GLContextAttributes {
@@ -72,6 +73,8 @@ public:
     ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
     Renderer* getRenderer() const { return renderer_.get(); }
+    // The process-wide texture cache (engine/image/TextureCache.h).
+    TextureCache* getTextureCache() const;
 
     // One frame with frame time dt (see the frame order above). Returns false and does nothing
     // while the frame loop is stopped; the first frame after a restart has dt 0.

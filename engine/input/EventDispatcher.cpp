@@ -18,7 +18,7 @@ struct OrderItem {
 
 // Visit order as if every node were visible: negative-z children, the node, the others.
 void collectInVisitOrder(Node* node, std::vector<OrderItem>& out) {
-    const RefVector<Node>& children = node->getChildren();
+    const RefVector<Node>& children = node->getChildrenInOrder();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectInVisitOrder(children[i], out);
     if (node->touchListenerCount() > 0) out.push_back(OrderItem{node->getGlobalZOrder(), node});

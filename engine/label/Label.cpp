@@ -195,6 +195,11 @@ void Label::draw(Renderer* renderer, const Mat4& /*transform*/, std::uint32_t /*
     if (text_.empty()) return;
     DrawRecord& r = command_.record();
     r.text = text_;
+    r.lettersDrawn = 0;
+    for (size_t i = 0; i < layout_.letters.size(); ++i) {
+        const bool takenOut = i < letters_.size() && letters_[i];
+        if (layout_.letters[i].drawn && !takenOut) ++r.lettersDrawn;
+    }
     r.texturePath = kind_ == FontKind::Bitmap ? fntFile_ : fontFile_;
     const Size& size = getContentSize();
     RenderPass::getInstance().queue(renderer, this, command_, DrawKind::Label, Rect(0, 0, size.width, size.height));

@@ -26,6 +26,7 @@ struct DrawRecord {
     std::string texturePath;  // sprites
     Rect textureRect;
     std::string text;          // labels
+    int lettersDrawn = 0;      // labels: letters the label draws itself (not taken out as sprites)
     bool flippedX = false;     // sprites
     bool flippedY = false;
     int particleCount = 0;     // particle bursts: live particles

@@ -115,3 +115,9 @@ void RenderPass::resetForTests() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+const std::vector<DrawRecord>& Renderer::lastFrame() const { return RenderPass::getInstance().lastFrame(); }
+
+}  // namespace engine

@@ -12,6 +12,7 @@
 namespace engine {
 
 class CustomCommand;
+struct DrawRecord;
 class RenderCommand;
 
 class Renderer {
@@ -31,6 +32,8 @@ public:
     // next render.
     void render();
     std::size_t queuedCount() const { return queue_.size(); }
+    // What the last rendered frame drew (engine/render/RenderPass.h).
+    const std::vector<DrawRecord>& lastFrame() const;
     // Drops the queue without running it.
     void clear();
     void resetForTests() { clear(); }

@@ -2,6 +2,7 @@
 // lower-left corner. It has no touch listener of its own.
 #pragma once
 
+#include "engine/render/RenderPass.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -14,6 +15,12 @@ public:
 
     ColorLayer();
     virtual bool initWithColor(const Color4B& color, float width, float height);
+
+    // Records one quad of the content size (engine/render/ColorLayerDraw.cpp).
+    void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags) override;
+
+private:
+    DrawCommand drawCommand_;
 };
 
 }  // namespace engine

@@ -176,19 +176,23 @@ void Node::sortChildrenIfNeeded() const {
 }
 
 const RefVector<Node>& Node::getChildren() const {
+    return getChildrenInOrder();
+}
+
+const RefVector<Node>& Node::getChildrenInOrder() const {
     sortChildrenIfNeeded();
     return children_;
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* child : getChildren()) {
+    for (Node* child : getChildrenInOrder()) {
         if (child->tag_ == tag) return child;
     }
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-    for (Node* child : getChildren()) {
+    for (Node* child : getChildrenInOrder()) {
         if (child->name_ == name) return child;
     }
     return nullptr;
@@ -498,7 +502,7 @@ void Node::onExit() {
 }
 
 void Node::onEnterPurmase() {
-    RefVector<Node> children = getChildren();
+    RefVector<Node> children = getChildrenInOrder();
     for (Node* child : children) child->onEnter();
     resume();
     running_ = true;
@@ -507,7 +511,7 @@ void Node::onEnterPurmase() {
 void Node::onExitPurmase() {
     pause();
     running_ = false;
-    RefVector<Node> children = getChildren();
+    RefVector<Node> children = getChildrenInOrder();
     for (Node* child : children) child->onExit();
 }
 
@@ -662,7 +666,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t 
     Director* d = director();
     d->pushModelView();
     d->loadModelView(modelViewTransform_);
-    const RefVector<Node>& children = getChildren();
+    const RefVector<Node>& children = getChildrenInOrder();
     std::size_t i = 0;
     for (; i < children.size(); ++i) {
         Node* child = children[i];

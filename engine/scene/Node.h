@@ -56,6 +56,9 @@ public:
     // Children in drawing order (local z, then order of arrival). Callers that change the
     // tree while walking it must walk a copy.
     virtual const RefVector<Node>& getChildren() const;
+    // The node's own child list in drawing order, whatever getChildren() is made to return
+    // by a subclass; the engine's own walks (enter, exit, visit, touch order) use it.
+    const RefVector<Node>& getChildrenInOrder() const;
     std::size_t getChildrenCount() const { return children_.size(); }
     // First match in drawing order, null when none.
     virtual Node* getChildByTag(int tag) const;

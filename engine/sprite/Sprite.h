@@ -41,7 +41,8 @@ public:
     virtual void setSpriteFrame(SpriteFrame* frame);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
 
-    // Null leaves the sprite without a picture but keeps its rectangle and content size.
+    // Null leaves the sprite without a picture but keeps its rectangle and content size. A
+    // texture given to a sprite with neither texture nor rectangle shows the whole texture.
     virtual void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return texture_.get(); }
     // Also sets the content size to the rectangle's size.

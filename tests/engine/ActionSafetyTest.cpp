@@ -68,6 +68,26 @@ TEST_F(ActionSafety, ACallFunctionThatDestroysItsTargetStopsEverythingOfIt) {
     EXPECT_EQ(Director::getInstance()->getActionManager()->totalActionCount(), 0u);
 }
 
+TEST_F(ActionSafety, ASequenceStoppedAndRunAgainFromInsideItselfStartsOver) {
+    int first = 0;
+    int second = 0;
+    Node* node = Node::create();
+    scene()->addChild(node);
+    Sequence* sequence = nullptr;
+    sequence = Sequence::create(CallFunc::create([&] {
+                                    if (++first == 1) {
+                                        node->stopAction(sequence);
+                                        node->runAction(sequence);
+                                    }
+                                }),
+                                CallFunc::create([&] { ++second; }));
+    node->runAction(sequence);
+    engine::testing::runFrames(2);
+    EXPECT_EQ(first, 2);  // the restarted run goes through its first step again
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(node->runningActionCount(), 0u);
+}
+
 TEST_F(ActionSafety, AStoppedActionsCallFunctionsNeverRun) {
     int calls = 0;
     Node* node = Node::create();

@@ -117,10 +117,15 @@ TEST_F(DownloaderTest, TimeOutAndTooLarge) {
     d->release();
     EXPECT_DOUBLE_EQ(d->getConnectTimeout(), 10);
     EXPECT_DOUBLE_EQ(d->getTotalTimeout(), 30);
-    d->setTimeouts(0.5, 0.5);
-    d->startDataTask(server.url("/hang"), "hang");
+    // The oversized body runs under the default time-outs, so a slow sanitizer build cannot
+    // turn the size failure into a time-out; only the hanging transfer gets the short one.
+    RefPtr<Downloader> quick(make());
+    quick->release();
+    quick->setTimeouts(0.5, 0.5);
+    quick->startDataTask(server.url("/hang"), "hang");
     d->startDataTask(server.url("/big"), "big");
     waitFor(2);
+    ASSERT_EQ(outcomes.size(), 2u);
     for (const Outcome& o : outcomes) {
         EXPECT_EQ(o.kind, "error") << o.task.identifier;
         if (o.task.identifier == "hang") {

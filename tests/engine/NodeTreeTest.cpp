@@ -203,3 +203,29 @@ TEST_F(NodeTree, ActionAddedUnpausedToAParentlessNodeRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+class NodeTreeRouting : public engine::testing::EngineFixture {};
+
+// A container-like node that reports another node's children, as a scroll view does.
+class Routed : public Node {
+public:
+    const engine::RefVector<Node>& getChildren() const override { return empty; }
+    engine::RefVector<Node> empty;
+};
+
+TEST_F(NodeTreeRouting, EngineWalksUseTheRealChildrenWhateverGetChildrenReports) {
+    auto* routed = new Routed();
+    auto* inner = CountingNode::create();
+    routed->addChild(inner);
+    scene()->addChild(routed);
+    routed->release();
+    EXPECT_EQ(inner->enters, 1);
+    EXPECT_TRUE(routed->getChildren().empty());
+    EXPECT_EQ(routed->getChildrenInOrder().size(), 1u);
+    routed->removeFromParent();
+    EXPECT_EQ(inner->exits, 1);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "engine/render/RenderPass.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/tilemap/TmxMap.h"
 #include "tests/engine/fixtures/ImageWriter.h"
 
@@ -123,6 +124,31 @@ void BM_FullPathFor(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPathFor)->Arg(1)->Arg(0)->ArgNames({"hit"});
 
+// 1,000 settings writes (each its own committed transaction) or reads per iteration.
+void BM_Settings(benchmark::State& state) {
+    const bool writes = state.range(0) != 0;
+    const std::string folder = std::filesystem::temp_directory_path() / "engine2-bench-settings/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->setDatabasePath(folder + "settings.sqlite");
+    for (int i = 0; i < 1000; ++i) store->setInt("key" + std::to_string(i), i);
+    int n = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            const std::string key = "key" + std::to_string(i);
+            if (writes) {
+                benchmark::DoNotOptimize(store->setInt(key, ++n));
+            } else {
+                benchmark::DoNotOptimize(store->getInt(key, -1));
+            }
+        }
+    }
+    store->resetForTesting();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_Settings)->Arg(1)->Arg(0)->ArgNames({"write"})->Unit(benchmark::kMillisecond);
+
 void BM_RenderPass2000Sprites(benchmark::State& state) {
     const std::string root = std::filesystem::temp_directory_path() / "engine2-bench-sprites/";
     std::filesystem::create_directories(root);
@@ -156,5 +182,3 @@ void BM_RenderPass2000Sprites(benchmark::State& state) {
 BENCHMARK(BM_RenderPass2000Sprites)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

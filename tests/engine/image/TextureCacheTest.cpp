@@ -1,5 +1,7 @@
 #include "engine/image/TextureCache.h"
 
+#include "engine/core/Director.h"
+
 #include "engine/fixtures/ResourceFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,8 @@ class TextureCacheTest : public fixtures::ResourceFixture {};
 TEST_F(TextureCacheTest, LoadsOnceByFullPathAndCountsDeviceBytes) {
     writePicture("img_star1.png", 4, 3);
     writePicture("img_worldmap12/img_worldmap12lamp1.png", 10, 20);
-    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    EXPECT_EQ(cache, engine::TextureCache::getInstance());
 
     engine::Texture2D* star = cache->load("img_star1.png");
     ASSERT_NE(star, nullptr);

@@ -3,6 +3,7 @@
 #include "engine/fixtures/FontFixtures.h"
 #include "engine/fixtures/ResourceFixture.h"
 #include "engine/sprite/Sprite.h"
+#include "support/engine/RenderHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,14 @@ TEST_F(LabelTest, LettersFollowTheTextAndKeepTheirOwnOpacity) {
     EXPECT_TRUE(b->isVisible());
 
     engine::Sprite* last = label->letterSprite(2);
+    label->setName("title");
+    scene()->addChild(label);
+    engine::testing::runFrames(1);
+    const engine::DrawRecord* record = engine::testing::findRecord("title");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->kind, engine::DrawKind::Label);
+    EXPECT_EQ(record->text, "VAB");
+    EXPECT_EQ(record->lettersDrawn, 1);  // the "V"; the other two are sprites now
     label->setString("V");
     EXPECT_FALSE(last->isVisible());
     EXPECT_FALSE(b->isVisible());
@@ -125,6 +134,20 @@ TEST_F(LabelTest, MalformedTextAndMissingFontsStillLayOut) {
     Label* again = Label::createWithTTF("abcd", "fonts/none.ttf", 20);
     EXPECT_EQ(again->getContentSize(), Size(48, 24));
     EXPECT_EQ(logs().count("font not loaded: fonts/none.ttf"), 1);
+}
+
+TEST_F(LabelTest, BinaryOrMissingBitmapFontsAreRefusedWithALogLine) {
+    dir_.write("res/fonts/binary.fnt", std::string("BMF\x03\x01\x14\x00\x00\x00", 9));
+    Label* binary = Label::createWithBitmapFont("fonts/binary.fnt", "AB");
+    ASSERT_NE(binary, nullptr);  // the screen still builds
+    EXPECT_EQ(binary->getContentSize(), Size::ZERO);
+    EXPECT_TRUE(logs().contains("bitmap font refused: fonts/binary.fnt: binary font files are not supported"));
+    Label* missing = Label::createWithBitmapFont("fonts/nothing.fnt", "AB");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(logs().contains("bitmap font not found: fonts/nothing.fnt"));
+    // A label switched to a good font measures again.
+    missing->setBitmapFont("fonts/test.fnt");
+    EXPECT_EQ(missing->getContentSize(), Size(18, 24));
 }
 
 TEST_F(LabelTest, WrappedTrueTypeLinesStayInsideTheDimensions) {

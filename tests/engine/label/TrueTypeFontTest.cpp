@@ -48,6 +48,14 @@ TEST_F(TrueTypeFontTest, RealMetricsGrowWithTextAndSize) {
     EXPECT_EQ(engine::TrueTypeFont::get("fonts/Marker Felt.ttf", 40), font);
 }
 
+TEST_F(TrueTypeFontTest, TheFontsKerningNarrowsPairs) {
+    auto font = engine::TrueTypeFont::get("fonts/Marker Felt.ttf", 40);
+    const float kern = font->kerning(U'A', U'V');
+    EXPECT_NEAR(kern, -164.0 / 64, 1e-4);  // DejaVu Sans kerns A-V by -2.5625 px at 40 px
+    EXPECT_NEAR(width("AV", 40), font->advance(U'A') + font->advance(U'V') + kern, 1e-4);
+    EXPECT_LT(width("AV", 40), width("A", 40) + width("V", 40) - 2.5f);
+}
+
 TEST_F(TrueTypeFontTest, WrappedLinesNeverPassTheWrapWidth) {
     auto font = engine::TrueTypeFont::get("fonts/Marker Felt.ttf", 36);
     const std::string text = "Collect the fruits before you run out of moves to win three stars";

@@ -6,6 +6,7 @@
 #include "engine/input/TouchListener.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/ClippingNode.h"
 #include "support/engine/RenderHarness.h"
@@ -94,17 +95,13 @@ protected:
 };
 
 TEST_F(RenderPassTest, NestedScissorClipsRestoreTheOuterBox) {
-    RectClip* outer = RectClip::create(Rect(60, 180, 900, 950));
-    scene()->addChild(outer);
-    RectClip* inner = RectClip::create(Rect(0, 0, 500, 2000));
-    inner->setPosition(100, 400);
-    outer->addChild(inner);
+    const auto [outer, inner] =
+        engine::testing::buildNestedClips(scene(), [](const Rect& r) { return RectClip::create(r); });
     sprite("inside", inner, Vec2(50, 50));
     sprite("beyond", inner, Vec2(50, 900));  // inside the inner box, above the outer one
     sprite("outerOnly", outer, Vec2(800, 300));
 
-    const std::vector<std::string> expected = {"scissor on", "scissor 60,180,900,950", "scissor 100,400,500,730",
-                                               "scissor 60,180,900,950", "scissor off"};
+    const std::vector<std::string> expected = engine::testing::nestedClipCalls();
     EXPECT_EQ(engine::testing::renderFrameCalls(), expected);
 
     const engine::DrawRecord* in = engine::testing::findRecord("inside");
@@ -137,6 +134,7 @@ TEST_F(RenderPassTest, RecordsComeInGlobalZOrderWithTheirState) {
     engine::testing::runFrames(1);
     std::vector<std::string> order;
     for (const engine::DrawRecord& r : engine::testing::lastFrameRecords()) order.push_back(r.name);
+    EXPECT_EQ(&engine::Director::getInstance()->getRenderer()->lastFrame(), &engine::testing::lastFrameRecords());
     EXPECT_EQ(order, (std::vector<std::string>{"c", "a", "d", "b"}));
     const engine::DrawRecord* rd = engine::testing::findRecord("d");
     EXPECT_EQ(rd->opacity, 100);
@@ -173,7 +171,10 @@ TEST_F(RenderPassTest, NestedClippingNodesPushAndPopStencilLevels) {
     overlay->setInverted(true);
     overlay->setAlphaThreshold(0.05f);
     scene()->addChild(overlay);
-    sprite("dim", overlay, Vec2(500, 500));
+    // The tutorial overlay: an inverted clip over a black layer of alpha 155.
+    engine::ColorLayer* dimLayer = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 155));
+    dimLayer->setName("dim");
+    overlay->addChild(dimLayer);
 
     engine::Sprite* mask = engine::Sprite::create("img_cell.png");
     engine::ClippingNode* inner = engine::ClippingNode::create(mask);
@@ -191,6 +192,11 @@ TEST_F(RenderPassTest, NestedClippingNodesPushAndPopStencilLevels) {
     ASSERT_NE(stencil, nullptr);
     EXPECT_TRUE(stencil->isStencil);
     const engine::DrawRecord* dim = engine::testing::findRecord("dim");
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->kind, engine::DrawKind::ColorLayer);
+    EXPECT_EQ(dim->color, engine::Color3B(0, 0, 0));
+    EXPECT_EQ(dim->opacity, 155);
+    EXPECT_EQ(dim->bounds(), Rect(0, 0, 1080, 1920));
     EXPECT_FALSE(dim->isStencil);
     EXPECT_EQ(dim->stencilDepth, 1);
     EXPECT_TRUE(dim->stencilInverted);

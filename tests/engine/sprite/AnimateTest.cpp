@@ -57,6 +57,22 @@ TEST_F(AnimateTest, ShowsEachFrameFromItsStartAndKeepsTheLast) {
     (void)animate;
 }
 
+TEST_F(AnimateTest, FrameBoundariesReachedExactlyCountDespiteRounding) {
+    // Two frames of 1/60 s make one frame of 1/30 s; the float progress lands a hair short.
+    const auto frames = threeFrames();
+    FrameLog* sprite = new FrameLog();
+    scene()->addChild(sprite);
+    sprite->release();
+    sprite->runAction(engine::Animate::create(engine::Animation::create(frames, 1.f / 30)));
+    for (int step = 1; step <= 10; ++step) {
+        sprite->step = step;
+        engine::testing::runFrames(1);
+    }
+    std::vector<int> steps;
+    for (const auto& entry : sprite->shown) steps.push_back(entry.first);
+    EXPECT_EQ(steps, (std::vector<int>{1, 3, 5}));
+}
+
 TEST_F(AnimateTest, LoopsRestartTheFramesAndAZeroFrameAnimationEndsAtOnce) {
     const auto frames = threeFrames();
     FrameLog* sprite = new FrameLog();

@@ -1,7 +1,9 @@
 #include "engine/ui/ScrollView.h"
 
 #include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
 #include "engine/fixtures/ResourceFixture.h"
 #include "support/engine/TouchDriver.h"
 
@@ -57,6 +59,24 @@ TEST_F(ScrollViewTest, ChildrenLiveInTheContainerAndEmptyingKeepsIt) {
     engine::Node* late = engine::Node::create();
     view->addChild(late);
     EXPECT_TRUE(late->isRunning());
+}
+
+TEST_F(ScrollViewTest, RowsAreAskedBeforeTheViewAsInTheRealTree) {
+    ScrollView* view = list(1900);
+    engine::Node* row = engine::Node::create();
+    row->setContentSize(Size(900, 300));
+    view->addChild(row);
+    std::vector<std::string> order;
+    auto* listener = engine::OneByOneTouchListener::create();
+    listener->onBegan = [&](engine::Touch*, engine::Event*) {
+        order.push_back(view->isDragging() ? "row after the view" : "row");
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addListener(listener, row);
+    touches_.begin(0, Vec2(500, 600));
+    EXPECT_EQ(order, std::vector<std::string>{"row"});
+    EXPECT_TRUE(view->isDragging());  // a row that does not swallow lets the view claim too
+    touches_.end(0, Vec2(500, 600));
 }
 
 TEST_F(ScrollViewTest, ResizingKeepsTheTopEdgeAndClamps) {

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/math/Rect.h"
+#include "engine/scene/Node.h"
 
 #include "engine/render/DrawRecord.h"
 #include "engine/render/GLState.h"
@@ -29,6 +33,33 @@ inline const DrawRecord* findRecord(const std::string& name) {
         if (r.name == name) return &r;
     }
     return nullptr;
+}
+
+}  // namespace testing
+}  // namespace engine
+
+namespace engine {
+namespace testing {
+
+// Two nested rectangle clips, as the dialogs nest a list inside a panel: an outer clip of
+// (60, 180, 900, 950) added to `parent` at its origin, and an inner one of (0, 0, 500, 2000)
+// placed at (100, 400) inside it. `makeClip(rect)` makes either clip (an autoreleased node).
+// Returns {outer, inner}; one frame must then log nestedClipCalls().
+template <typename MakeClip>
+std::pair<Node*, Node*> buildNestedClips(Node* parent, MakeClip makeClip) {
+    Node* outer = makeClip(Rect(60, 180, 900, 950));
+    parent->addChild(outer);
+    Node* inner = makeClip(Rect(0, 0, 500, 2000));
+    inner->setPosition(100, 400);
+    outer->addChild(inner);
+    return {outer, inner};
+}
+
+// Scissor on, the outer box, the intersection, the outer box again, scissor off (design
+// resolution equal to the frame size, so points are pixels).
+inline std::vector<std::string> nestedClipCalls() {
+    return {"scissor on", "scissor 60,180,900,950", "scissor 100,400,500,730", "scissor 60,180,900,950",
+            "scissor off"};
 }
 
 }  // namespace testing

@@ -1,0 +1,49 @@
+// Calls from the game state into the screens and services built over it. Each slot is filled
+// by its owner (the root node, the notification layer, the top bar, the server client, the host
+// bridge, the audio facade); an empty slot does nothing, which is also what the game does when
+// the root node is not on the running scene.
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct StateHooks {
+    // Root node.
+    std::function<void()> updateMoney;
+    std::function<void()> updateMap;
+    std::function<void()> updateMail;
+    std::function<void()> updatePoke;
+    std::function<void(const std::string& digits)> setListStar;
+
+    // Notification layer.
+    std::function<void(int added)> notificationAddPokeServer;
+    std::function<void(int missionId)> actionMissionSuccess;
+    std::function<void(int amount)> notificationAddVideoMoney;
+
+    // Top bar's purchase panel.
+    std::function<void(int state)> setPurchaseState;
+    std::function<void(const std::string& text)> setContentPurchase;
+
+    // Server client and data hub.
+    std::function<void(bool silent)> getAllInformation;
+    std::function<void()> preloadFriendPokeFacebook;
+
+    // Host bridge, rewarded videos (by host video id). An empty canPlayVideo reads false.
+    std::function<void(const std::string& id)> preloadVideo;
+    std::function<void(const std::string& id)> playVideo;
+    std::function<bool(const std::string& id)> canPlayVideo;
+
+    // Audio facade volumes.
+    std::function<void(float)> setAudioVolumeBackground;
+    std::function<void(float)> setAudioVolumeEffect;
+
+    static StateHooks& get();
+    // Empties every slot.
+    void clear();
+};
+
+// Runs a slot when it is filled.
+template <typename Fn, typename... Args>
+inline void callHook(const Fn& fn, Args&&... args) {
+    if (fn) fn(std::forward<Args>(args)...);
+}
