@@ -178,6 +178,7 @@ TEST_F(TouchTest, SceneBaseRefusesTouchesWithoutABeganCallback) {
     EXPECT_EQ(ended, 0);
 
     screen->funcOnTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    screen->registerTouch(false);  // keeps the first listener, swallowing included
     tap(kCentre);
     EXPECT_EQ(taps, 1) << "the scene claims and swallows the touch";
     EXPECT_EQ(ended, 1);
