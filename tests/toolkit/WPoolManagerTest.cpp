@@ -367,8 +367,12 @@ TEST_F(PoolTest, CyclingAProgressTimerKeepsTheIdleSpriteCountSteady) {
     auto cycle = [this] {
         WProgressTimer* timer = WProgressTimer::create(kNormal);
         scene()->addChild(timer);
+        engine::Sprite* shown = timer->getSprite();
+        EXPECT_NE(shown->getTexture(), nullptr);
         frames(1);
         pools->privateCleanObject(timer);
+        EXPECT_TRUE(pools->isParked(shown)) << "the timer's picture goes back with it";
+        EXPECT_NE(timer->getSprite(), shown);
         frames(1);
         return timer;
     };
