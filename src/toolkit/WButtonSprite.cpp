@@ -93,6 +93,11 @@ void WButtonSprite::moveBy(float dy) {
 
 void WButtonSprite::runPressEffect() {
     stopActionByTag(EFFECT_TAG);
+    // A second finger pressing before the first one's release must not move it twice.
+    if (pressMove != 0.0f) {
+        moveBy(-pressMove);
+        pressMove = 0.0f;
+    }
     engine::Action* action = nullptr;
     switch (effectType) {
         case 1:
@@ -128,6 +133,12 @@ void WButtonSprite::runPressEffect() {
 
 void WButtonSprite::runReleaseEffect() {
     stopActionByTag(EFFECT_TAG);
+    // Only a move made by this touch's press is undone (in one-click mode there is none),
+    // whatever effect is set by now.
+    if (pressMove != 0.0f) {
+        moveBy(-pressMove);
+        pressMove = 0.0f;
+    }
     engine::Action* action = nullptr;
     const float b3 = valueOr(0.95f);
     const float b4 = valueOr(1.05f);
@@ -148,13 +159,6 @@ void WButtonSprite::runReleaseEffect() {
                                                engine::ScaleTo::create(0.06f, baseScale * b4 * 1.05f),
                                                engine::ScaleTo::create(0.03f, baseScale)});
             break;
-        case 5:
-        case 6:
-            // Only a move made by this touch's press is undone; in one-click mode there is none.
-            if (pressMove != 0.0f) {
-                moveBy(-pressMove);
-            }
-            break;
         case 7:
             action = engine::TintTo::create(0.1f, engine::Color3B::WHITE);
             break;
@@ -164,7 +168,6 @@ void WButtonSprite::runReleaseEffect() {
         default:
             break;
     }
-    pressMove = 0.0f;
     if (action != nullptr) {
         action->setTag(EFFECT_TAG);
         runAction(action);
