@@ -127,6 +127,15 @@ TEST_F(ButtonTest, MovingEffectsDoNotDriftInOneClickMode) {
         button->removeFromParent();
     }
     EXPECT_EQ(taps, 6);
+
+    // A press move is undone even when the effect was changed before the release.
+    WButtonSprite* button = addButton();
+    button->setEffect(6, 1.0f);
+    press(1, kCentre);
+    EXPECT_EQ(button->getPosition(), kCentre + Vec2(0, -6));
+    button->setEffect(2, 1.0f);
+    release(1, kCentre);
+    EXPECT_EQ(button->getPosition(), kCentre);
 }
 
 TEST_F(ButtonTest, ToggleAlternatesOnEveryCompletedRelease) {
