@@ -25,19 +25,26 @@ void writePicture(const std::string& path, unsigned width, unsigned height) {
     ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0) << path;
 }
 
-// The pictures are made once per test program; their names never change meaning.
+// The pictures are made once per test program (their names never change meaning) and
+// removed when it ends.
+struct PictureFolder {
+    std::string path;
+    PictureFolder() : path(::testing::TempDir() + "toolkit_nodes_" + std::to_string(static_cast<long>(getpid())) + "/") {
+        std::filesystem::create_directories(path + "pictures");
+        writePicture(path + "pictures/" + kNormal, 100, 60);
+        writePicture(path + "pictures/" + kPressed, 100, 60);
+        writePicture(path + "pictures/" + kBig, 300, 300);
+        writePicture(path + "pictures/" + kSmall, 20, 20);
+    }
+    ~PictureFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 const std::string& pictureRoot() {
-    static const std::string root = [] {
-        const std::string folder =
-            ::testing::TempDir() + "toolkit_nodes_" + std::to_string(static_cast<long>(getpid())) + "/";
-        std::filesystem::create_directories(folder + "pictures");
-        writePicture(folder + "pictures/" + kNormal, 100, 60);
-        writePicture(folder + "pictures/" + kPressed, 100, 60);
-        writePicture(folder + "pictures/" + kBig, 300, 300);
-        writePicture(folder + "pictures/" + kSmall, 20, 20);
-        return folder;
-    }();
-    return root;
+    static const PictureFolder folder;
+    return folder.path;
 }
 
 engine::testing::TouchDriver driver;
