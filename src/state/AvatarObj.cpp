@@ -3,19 +3,13 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "engine/sprite/Sprite.h"
 #include "state/AvatarFacebookManager.h"
 #include "state/PictureFiles.h"
+#include "toolkit/WSprite.h"
 
 namespace {
 
 constexpr float kPictureSide = 110.0f;
-
-engine::Sprite* spriteShowing(const std::string& file) {
-    engine::Sprite* sprite = engine::Sprite::create();
-    PictureFiles::showFile(sprite, file);
-    return sprite;
-}
 
 }  // namespace
 
@@ -33,16 +27,16 @@ AvatarObj::~AvatarObj() {
 
 bool AvatarObj::init() {
     if (!engine::Node::init()) return false;
-    placeholder = spriteShowing("img_avatar_load_1.png");
+    placeholder = WSprite::create("img_avatar_load_1.png");
     addChild(placeholder);
-    picture = engine::Sprite::create();
+    picture = WSprite::create("");
     addChild(picture);
-    spinner = engine::Sprite::create();
+    spinner = WSprite::create("");
     PictureFiles::runLoadingAnimation(spinner, "img_load_1_%d.png");
     spinner->setScale(0.8f);
     spinner->setVisible(false);
     addChild(spinner);
-    border = spriteShowing("img_avatar_border.png");
+    border = WSprite::create("img_avatar_border.png");
     addChild(border);
     return true;
 }
@@ -71,8 +65,9 @@ void AvatarObj::changeContent(const std::string& path) {
     // The posted change holds the widget: it may be freed before the change runs.
     engine::RefPtr<AvatarObj> self(this);
     engine::Director::getInstance()->getScheduler()->postToGLThread([self, path] {
-        engine::Sprite* picture = self->picture;
-        if (!PictureFiles::showFile(picture, path)) return;
+        WSprite* picture = self->picture;
+        if (path.empty()) return;  // a failed download keeps what the picture shows
+        picture->setFrame(path, true);
         const engine::Size size = picture->getContentSize();
         if (size.width > 0 && size.height > 0) {
             picture->setScale(kPictureSide / size.width, kPictureSide / size.height);
@@ -81,8 +76,8 @@ void AvatarObj::changeContent(const std::string& path) {
 }
 
 void AvatarObj::clearAvatar() {
-    PictureFiles::showFile(placeholder, "img_avatar_load_1.png");
-    picture->setTexture(nullptr);
+    placeholder->setFrame("img_avatar_load_1.png", true);
+    picture->clearTexture();
 }
 
 void AvatarObj::setVisibleBorder(const bool& visible) { border->setVisible(visible); }

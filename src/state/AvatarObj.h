@@ -6,9 +6,7 @@
 
 #include "engine/scene/Node.h"
 
-namespace engine {
-class Sprite;
-}
+class WSprite;
 
 class AvatarObj : public engine::Node {
 public:
@@ -25,17 +23,17 @@ public:
     void clearAvatar();
     void setVisibleBorder(const bool& visible);
 
-    engine::Sprite* getPlaceholder() const { return placeholder; }
-    engine::Sprite* getPicture() const { return picture; }
-    engine::Sprite* getSpinner() const { return spinner; }
-    engine::Sprite* getBorder() const { return border; }
+    WSprite* getPlaceholder() const { return placeholder; }
+    WSprite* getPicture() const { return picture; }
+    WSprite* getSpinner() const { return spinner; }
+    WSprite* getBorder() const { return border; }
 
 private:
     AvatarObj() = default;
     void showSpinner(bool waiting);
 
-    engine::Sprite* placeholder = nullptr;
-    engine::Sprite* picture = nullptr;
-    engine::Sprite* spinner = nullptr;
-    engine::Sprite* border = nullptr;
+    WSprite* placeholder = nullptr;
+    WSprite* picture = nullptr;
+    WSprite* spinner = nullptr;
+    WSprite* border = nullptr;
 };

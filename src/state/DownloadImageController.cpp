@@ -37,7 +37,7 @@ void DownloadImageController::resetForTests() {
     c->counter = 0;
 }
 
-void DownloadImageController::downloadImage(engine::Sprite* sprite, const int& style, const std::string& url) {
+void DownloadImageController::downloadImage(WSprite* sprite, const int& style, const std::string& url) {
     if (!sprite || url.empty() || !WHelper::getInstance()->isNetworked()) return;
     if (!engine::network::isFetchableScheme(url)) return;
     std::string path;
@@ -47,9 +47,9 @@ void DownloadImageController::downloadImage(engine::Sprite* sprite, const int& s
     }
     if (isExit(sprite)) return;
 
-    auto* spinner = dynamic_cast<engine::Sprite*>(sprite->getChildByTag(kSpinnerTag));
+    auto* spinner = dynamic_cast<WSprite*>(sprite->getChildByTag(kSpinnerTag));
     if (!spinner) {
-        spinner = engine::Sprite::create();
+        spinner = WSprite::create("");
         const engine::Size size = sprite->getContentSize();
         spinner->setPosition(size.width / 2, size.height / 2);
         sprite->addChild(spinner, kSpinnerTag, kSpinnerTag);
@@ -85,7 +85,7 @@ void DownloadImageController::earseImage(engine::Node* node) {
                    requests.end());
 }
 
-void DownloadImageController::setFrame(engine::Sprite* sprite, const std::string& path) {
+void DownloadImageController::setFrame(WSprite* sprite, const std::string& path) {
     if (!sprite) return;
     if (engine::Node* spinner = sprite->getChildByTag(kSpinnerTag)) {
         spinner->stopAllActions();
@@ -94,7 +94,7 @@ void DownloadImageController::setFrame(engine::Sprite* sprite, const std::string
     // The action dies with the sprite, so it never shows a file on a freed one.
     sprite->runAction(engine::Sequence::create(engine::FadeTo::create(kFade, 255),
                                                engine::CallFunc::create([sprite, path] {
-                                                   PictureFiles::showFile(sprite, path);
+                                                   sprite->setFrame(path, true);
                                                })));
 }
 
@@ -145,7 +145,7 @@ void DownloadImageController::serve(const std::string& url, const std::string& p
                                   [&url](const StructDownloadImage& r) { return r.url == url; }),
                    requests.end());
     for (StructDownloadImage& r : waiting) {
-        engine::Sprite* sprite = r.target.get();
+        WSprite* sprite = r.target.get();
         sprite->runAction(engine::CallFunc::create([this, sprite, path] { setFrame(sprite, path); }));
     }
     busy = false;

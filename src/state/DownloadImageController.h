@@ -10,11 +10,11 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/network/Downloader.h"
-#include "engine/sprite/Sprite.h"
+#include "toolkit/WSprite.h"
 
 struct StructDownloadImage {
-    engine::RefPtr<engine::Sprite> target;   // the sprite to fill (none for queue items)
-    engine::RefPtr<engine::Sprite> spinner;  // its waiting animation (tag 9999)
+    engine::RefPtr<WSprite> target;   // the sprite to fill (none for queue items)
+    engine::RefPtr<WSprite> spinner;  // its waiting animation (tag 9999)
     std::string url;
     std::string path;
 };
@@ -25,11 +25,11 @@ public:
 
     // Style 1 and 2 choose the spinner's frames. Offline, without a sprite, with an empty URL or
     // one that is not http or https: nothing (the sprite keeps what it shows).
-    void downloadImage(engine::Sprite* sprite, const int& style, const std::string& url);
+    void downloadImage(WSprite* sprite, const int& style, const std::string& url);
     // Forgets every request of that node.
     void earseImage(engine::Node* node);
     // The spinner fades out and the sprite in over 0.2 s, then the sprite shows the file.
-    void setFrame(engine::Sprite* sprite, const std::string& path);
+    void setFrame(WSprite* sprite, const std::string& path);
 
     bool isDownloaded(const std::string& url, std::string& path) const;
     bool isExit(engine::Node* node) const;

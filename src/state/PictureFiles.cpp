@@ -17,12 +17,6 @@ std::string numberedPath(const char* format, int number) {
     return engine::FileSystem::getInstance()->writablePath() + name;
 }
 
-bool showFile(engine::Sprite* sprite, const std::string& path) {
-    if (!sprite || path.empty() || !WSupport::checkTextureCache(path, true)) return false;
-    sprite->setSpriteFrame(engine::SpriteFrameCache::getInstance()->find(path));
-    return true;
-}
-
 void runLoadingAnimation(engine::Sprite* sprite, const char* format) {
     const std::string first = WSupport::formatText(format, 1);
     if (!WSupport::checkTextureCache(first, true)) return;

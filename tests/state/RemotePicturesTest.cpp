@@ -17,6 +17,9 @@
 #include "state/StoredSettings.h"
 #include "support/engine/EngineFixture.h"
 #include "tools/fake-server/PngPicture.h"
+#include "toolkit/WPoolManager.h"
+#include "toolkit/WSprite.h"
+#include "toolkit/WSupport.h"
 
 using ServerRequest = fakeserver::RequestType;
 namespace fs = std::filesystem;
@@ -27,6 +30,7 @@ protected:
         ServicesFixture::SetUp();
         AvatarFacebookManager::resetForTests();
         DownloadImageController::resetForTests();
+        WSupport::clearTextureChecksForTesting();
         // Spinner frames of both styles, each from its own small picture.
         for (int style = 1; style <= 2; ++style) {
             for (int i = 1; i <= 6; ++i) {
@@ -41,6 +45,8 @@ protected:
         AvatarFacebookManager::resetForTests();
         DownloadImageController::resetForTests();
         engine::SpriteFrameCache::getInstance()->removeAll();
+        WSupport::clearTextureChecksForTesting();
+        WPoolManager::getInstance()->resetForTests();
         ServicesFixture::TearDown();
     }
     std::string writePng(const std::string& name, const std::string& bytes) {
@@ -147,7 +153,7 @@ TEST_F(RemotePicturesTest, WidgetFreedBeforeItsPostedChangeRuns) {
     const std::string file = writePng("ready.png", fakeserver::makeSolidPng(20, 10, 0xFF0000FFu));
     AvatarObj* a = avatar();
     engine::testing::runFrames(1, 0);  // the scene holds the only reference
-    engine::RefPtr<engine::Sprite> picture(a->getPicture());
+    engine::RefPtr<WSprite> picture(a->getPicture());
     a->changeContent(file);
     a->removeFromParent();  // only the posted change holds it now; the sanitizers catch a use after free
     EXPECT_EQ(picture->getTexture(), nullptr);
@@ -164,7 +170,7 @@ TEST_F(RemotePicturesTest, OfflineAndRefusedUrlsKeepThePlaceholder) {
     host.setNetworked(false);
     a->setAvatarFacebook("fb5");
     EXPECT_FALSE(a->getSpinner()->isVisible());
-    engine::Sprite* s = engine::Sprite::create();
+    WSprite* s = WSprite::create("");
     scene()->addChild(s);
     DownloadImageController::getInstance()->downloadImage(s, 1, server->requestUrl("request_avatar&facebookId=z"));
     host.setNetworked(true);
@@ -189,12 +195,9 @@ TEST_F(RemotePicturesTest, OfflineAndRefusedUrlsKeepThePlaceholder) {
 TEST_F(RemotePicturesTest, PictureSpritesWaitFadeAndShowTheFile) {
     DownloadImageController* c = DownloadImageController::getInstance();
     const std::string base = writePng("base.png", fakeserver::makeSolidPng(64, 32, 0x0000FFFFu));
-    engine::Sprite* s1 = engine::Sprite::create();
-    engine::Sprite* s2 = engine::Sprite::create();
-    for (engine::Sprite* s : {s1, s2}) {
-        PictureFiles::showFile(s, base);
-        scene()->addChild(s);
-    }
+    WSprite* s1 = WSprite::create(base);
+    WSprite* s2 = WSprite::create(base);
+    for (WSprite* s : {s1, s2}) scene()->addChild(s);
     server->setHold(ServerRequest::Avatar, true);
     const std::string url1 = server->requestUrl("request_avatar&facebookId=p1");
     c->downloadImage(s1, 1, url1);
@@ -228,7 +231,7 @@ TEST_F(RemotePicturesTest, PictureSpritesWaitFadeAndShowTheFile) {
     EXPECT_EQ(server->requests(ServerRequest::Avatar).size(), 2u);
 
     // Known URL: shown at once, without a transfer.
-    engine::Sprite* s3 = engine::Sprite::create();
+    WSprite* s3 = WSprite::create("");
     scene()->addChild(s3);
     c->downloadImage(s3, 1, url1);
     engine::testing::runFor(0.25);
