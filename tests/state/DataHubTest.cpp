@@ -453,3 +453,17 @@ TEST_F(DataHubTest, ListsWithoutANetworkOrAnIdAnswerEmptyAtOnce) {
     EXPECT_EQ(levels, std::vector<int>{4});
     for (const auto& call : host.host().calls()) EXPECT_EQ(call.method, "isNetworked");
 }
+
+TEST_F(DataHubTest, ListenerMayAskAgainFromInsideItsAnswer) {
+    std::vector<std::string> answers;
+    const std::string tag = "first answer, long enough to live on the heap";
+    db()->preloadLeader(7, [&answers, tag](const int& level, const std::vector<StructLeader>&) {
+        // Replaces this very listener while it runs; what it captured must stay valid.
+        DatabaseController::getInstance()->preloadLeader(
+            8, [&answers](const int& l, const std::vector<StructLeader>&) { answers.push_back(std::to_string(l)); });
+        answers.push_back(tag + " " + std::to_string(level));
+    });
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(answers, (std::vector<std::string>{tag + " 7", "8"}));
+    db()->listenerLeader = nullptr;
+}
