@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Animate;
+}
+
 class WSupport {
 public:
     // The pieces between separators; empty pieces are kept, except a trailing one.
@@ -34,4 +38,18 @@ public:
     // The four edges compared after truncation towards zero: rectangles whose edges all lie
     // strictly between -1 and 1 equal the zero rectangle.
     static bool equalRect(engine::Rect a, engine::Rect b);
+
+    // A frame animation over the pictures `pattern` (one "%d") numbered from `from` to `to`, up
+    // or down, `delay` seconds each, played once; it stops at the first missing picture (logged
+    // when asked) and may hold no frame at all (it then ends at once).
+    static engine::Animate* createAnimateFrom(const std::string& pattern, int from, int to, float delay, bool log);
+
+    // Whether the picture `name` can be shown. Answers are remembered for the run, except for
+    // names under the writable folder (downloads), which are tested each time. A picture loaded
+    // here gets a sprite frame of its name covering the whole texture.
+    static bool checkTextureCache(const std::string& name, bool log);
+    // Whether an engine sprite can be made from the picture file; no cache.
+    static bool checkTextureFile(const char* name, bool log);
+    // Forgets every remembered answer.
+    static void clearTextureChecksForTesting();
 };
