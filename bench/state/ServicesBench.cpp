@@ -15,8 +15,10 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileSystem.h"
 #include "engine/network/Transfer.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/SettingsStore.h"
+#include "state/AvatarFacebookManager.h"
 #include "state/DatabaseController.h"
 #include "state/GameHostStandIn.h"
 #include "state/RequestController.h"
@@ -53,6 +55,7 @@ struct ServicesWorld {
     }
     ~ServicesWorld() {
         RequestController::resetForTests();
+        AvatarFacebookManager::resetForTests();
         engine::network::shutdown();
         engine::host::setTransport(nullptr);
         DatabaseController::resetInstanceForTests();
@@ -109,5 +112,30 @@ void BM_HostCallbacksFromAnotherThread(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_HostCallbacksFromAnotherThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AvatarDownloads(benchmark::State& state) {
+    ServicesWorld world;
+    AvatarFacebookManager* avatars = AvatarFacebookManager::getInstance();
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    int round = 0;
+    for (auto _ : state) {
+        int served = 0;
+        ++round;
+        for (int i = 0; i < 20; ++i) {
+            // A node of its own per avatar: a node waits for one picture at a time.
+            engine::Node* n = engine::Node::create();
+            node->addChild(n);
+            avatars->push_backId(n, "fb" + std::to_string(round) + "_" + std::to_string(i),
+                                 [&served](const std::string& path) { served += !path.empty(); });
+        }
+        if (!ServicesWorld::pump([&] { return avatars->isIdle() && served == 20; })) {
+            state.SkipWithError("avatars not downloaded");
+            return;
+        }
+        node->removeAllChildren();
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(BM_AvatarDownloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/base/Random.h"
 #include "state/DatabaseController.h"
 #include "state/GiftCombo.h"
+#include "state/Listeners.h"
 #include "state/RequestController.h"
 #include "state/ServerReplies.h"
 #include "state/StateHooks.h"
@@ -43,7 +44,7 @@ void DatabaseController::preloadFriendList(FriendFetch& fetch, FriendListener& s
                                            void (WHelper::*startLoad)(), void (DatabaseController::*ending)()) {
     slot = std::move(listener);
     if (!online() || !hasSocialId()) {
-        if (slot) slot({});
+        fireListener(slot, std::vector<StructFriendFacebook>());
         return;
     }
     if (fetch.inFlight) return;
@@ -58,7 +59,7 @@ void DatabaseController::preloadFriendList(FriendFetch& fetch, FriendListener& s
 void DatabaseController::preloadFriendInviteFacebook(FriendListener listener) {
     if (inviteFriendLeft <= 0) {
         listenerFriendInvite = std::move(listener);
-        if (listenerFriendInvite) listenerFriendInvite({});
+        fireListener(listenerFriendInvite, std::vector<StructFriendFacebook>());
         return;
     }
     preloadFriendList(hub.invites, listenerFriendInvite, std::move(listener), &WHelper::startLoadFriendInvite,
@@ -83,7 +84,7 @@ void DatabaseController::preloadMail(MailListener listener) {
 void DatabaseController::updateMail() {
     if (!WHelper::getInstance()->isFacebookLogined()) return;
     if (!online() || !hasSocialId()) {
-        if (listenerMail) listenerMail({});
+        fireListener(listenerMail, std::vector<StructMail>());
         callHook(StateHooks::get().updateForNumberMap);
         return;
     }
@@ -101,7 +102,7 @@ void DatabaseController::updateMail() {
 void DatabaseController::preloadNewGame(NewGameListener listener) {
     listenerNewGame = std::move(listener);
     if (!online()) {
-        if (listenerNewGame) listenerNewGame(StructNewGame());
+        fireListener(listenerNewGame, StructNewGame());
         return;
     }
     if (hub.newGameInFlight) return;
@@ -117,7 +118,7 @@ void DatabaseController::preloadLeader(const int& level, LeaderListener listener
     listenerLeader = std::move(listener);
     if (!online()) {
         if (leaderIndex(level)) hub.leaderInFlight[level] = false;
-        if (listenerLeader) listenerLeader(level, {});
+        fireListener(listenerLeader, level, std::vector<StructLeader>());
         return;
     }
     if (leaderIndex(level)) {
@@ -130,12 +131,12 @@ void DatabaseController::preloadLeader(const int& level, LeaderListener listener
 void DatabaseController::preloadAvatar(const std::string& id, AvatarListener listener) {
     listenerAvatar = std::move(listener);
     if (id.empty()) {
-        if (listenerAvatar) listenerAvatar(id, "");
+        fireListener(listenerAvatar, id, std::string());
         return;
     }
     const auto it = hub.avatarPaths.find(id);
     if (it != hub.avatarPaths.end()) {
-        if (listenerAvatar) listenerAvatar(id, it->second);
+        fireListener(listenerAvatar, id, it->second);
         return;
     }
     if (hub.avatarInFlight) return;
@@ -147,7 +148,7 @@ void DatabaseController::preloadPokeStateMyServer(const std::string& targets, co
                                                   const std::string& content, PokeStateListener listener) {
     listenerPokeState = std::move(listener);
     if (!online()) {
-        if (listenerPokeState) listenerPokeState(0, action, {});
+        fireListener(listenerPokeState, 0, action, std::vector<StructFriendFacebook>());
         return;
     }
     if (hub.pokeStateInFlight) return;
@@ -232,7 +233,7 @@ void DatabaseController::pushBackMail(const std::string& senderId, const std::st
 
 void DatabaseController::actionMailCallback(const std::string& id, const bool& ok, const int& sign) {
     WHelper* helper = WHelper::getInstance();
-    if (helper->mailActionListener) helper->mailActionListener(id, ok, sign);
+    fireListener(helper->mailActionListener, id, ok, sign);
 }
 
 void DatabaseController::erasePokeFriend(const std::string& id) { eraseFirst(hub.friendPokes, id); }
@@ -245,7 +246,7 @@ void DatabaseController::endFriendFetch(FriendFetch& fetch, const std::vector<St
                                         const FriendListener& listener) {
     fetch.inFlight = false;
     if (!fetch.loaded && !list.empty()) fetch.loaded = true;
-    if (listener) listener(list);
+    fireListener(listener, list);
 }
 
 void DatabaseController::_listenserFriendFacebook() {
@@ -262,7 +263,7 @@ void DatabaseController::_listenserMail() {
     hub.mail.inFlight = false;
     hub.mail.loaded = false;
     const StateHooks& hooks = StateHooks::get();
-    if (listenerMail) listenerMail(hub.mails);
+    fireListener(listenerMail, hub.mails);
     callHook(hooks.updateForNumberMap);
     callHook(hooks.processShowMail, hub.mails);
     callHook(hooks.updateMail);
@@ -271,22 +272,20 @@ void DatabaseController::_listenserMail() {
 void DatabaseController::_listenserInappPurchase(bool ok) {
     hub.inappInFlight = false;
     WHelper* helper = WHelper::getInstance();
-    if (helper->timedOfferListener) {
-        const StructInappPurchaseGift* best = nullptr;
-        for (const StructInappPurchaseGift& offer : hub.inappPurchases) {
-            if (offer.timeRemain > 0 && (!best || offer.timeRemain > best->timeRemain)) best = &offer;
-        }
-        if (best) helper->timedOfferListener(ok, *best);
+    const StructInappPurchaseGift* best = nullptr;
+    for (const StructInappPurchaseGift& offer : hub.inappPurchases) {
+        if (offer.timeRemain > 0 && (!best || offer.timeRemain > best->timeRemain)) best = &offer;
     }
-    if (listenerInappPurchase) listenerInappPurchase(ok, hub.inappPurchases);
+    if (best) fireListener(helper->timedOfferListener, ok, *best);
+    fireListener(listenerInappPurchase, ok, hub.inappPurchases);
 }
 
 void DatabaseController::_listenserNewGame(bool ok) {
     hub.newGameInFlight = false;
     hub.newGameLoaded = ok;
     WHelper* helper = WHelper::getInstance();
-    if (helper->newGameListener) helper->newGameListener(ok);
-    if (listenerNewGame) listenerNewGame(hub.newGame);
+    fireListener(helper->newGameListener, ok);
+    fireListener(listenerNewGame, hub.newGame);
 }
 
 void DatabaseController::_listenserLeaderboard(bool, int level) {
@@ -294,13 +293,13 @@ void DatabaseController::_listenserLeaderboard(bool, int level) {
         hub.leaderInFlight[level] = false;
         hub.leaderLoaded[level] = false;
     }
-    if (listenerLeader) listenerLeader(level, hub.leaders[level]);
+    fireListener(listenerLeader, level, hub.leaders[level]);
 }
 
 void DatabaseController::_listenserAvatar(const std::string& id, const std::string& path) {
     hub.avatarInFlight = false;
     hub.avatarPaths[id] = path;
-    if (listenerAvatar) listenerAvatar(id, path);
+    fireListener(listenerAvatar, id, path);
 }
 
 // ---- reply handlers -------------------------------------------------------------------------
@@ -374,7 +373,7 @@ void DatabaseController::_endRequestPokeMyServer(const std::string& body) {
         const int credits = reply->pokeCredits.value_or(pokeTurn);
         if (reply->action == "poke_from_friend") {
             setPokeTurn(credits, 0);
-            if (helper->pokeSetListener) helper->pokeSetListener(reply->result, reply->fbWasPoke);
+            fireListener(helper->pokeSetListener, reply->result, reply->fbWasPoke);
         } else if (reply->action == "clear_poke_me") {
             if (auto once = std::move(helper->clearPokeOnce)) {
                 helper->clearPokeOnce = nullptr;

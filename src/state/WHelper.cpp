@@ -7,6 +7,7 @@
 #include "engine/core/Scheduler.h"
 #include "state/DatabaseController.h"
 #include "state/HostNumber.h"
+#include "state/Listeners.h"
 #include "state/RequestController.h"
 #include "state/ServiceHooks.h"
 #include "state/StateHooks.h"
@@ -188,7 +189,7 @@ void WHelper::callbackRequest(int code, std::string s1, std::string s2, std::str
     switch (code) {
         case 0:
             loggedIn = !s1.empty();
-            if (loginListener) loginListener(loggedIn);
+            fireListener(loginListener, loggedIn);
             db->setFacebookId(s1);
             callHook(hooks.reloadContent);
             break;
@@ -201,8 +202,8 @@ void WHelper::callbackRequest(int code, std::string s1, std::string s2, std::str
             break;
         case 4: db->finishLoadFriendPoke(false); break;
         case 5:
-            if (requestType == REQUEST_INVITE && inviteResultListener) inviteResultListener(s1);
-            if (requestType == REQUEST_SEND_LIVE && sendLiveResultListener) sendLiveResultListener(s1);
+            if (requestType == REQUEST_INVITE) fireListener(inviteResultListener, s1);
+            if (requestType == REQUEST_SEND_LIVE) fireListener(sendLiveResultListener, s1);
             break;
         case 6:
             if (!s1.empty()) db->pushBackFriendSendLive(s1, s2);

@@ -52,6 +52,7 @@ protected:
             answered = true;
         });
         pump([&] { return answered; });
+        db()->listenerInappPurchase = nullptr;  // it captures this frame's locals
         return got;
     }
     void buy(const std::string& code) {
@@ -366,4 +367,103 @@ TEST_F(DataHubTest, MailFetchWithoutMailEndsWithAnEmptyList) {
     host.setLoggedIn(false);
     db()->updateMail();
     EXPECT_EQ(answers.size(), 2u);
+}
+
+TEST_F(DataHubTest, WrongTypedMembersReadAsAbsent) {
+    server->setWrongTypes(ServerRequest::Inapp, true);
+    const auto offers = loadOffers({{"p1", 100, 1.5, "http://127.0.0.1/i.png", 2000, "Thanks!", "item_type_2_6,3"}});
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].productCode, "p1");
+    EXPECT_EQ(offers[0].coinGift, 0);
+    EXPECT_EQ(offers[0].price, "0.00");
+    EXPECT_EQ(offers[0].imageShow, "");
+    EXPECT_DOUBLE_EQ(offers[0].timeRemain, 0);
+    EXPECT_EQ(offers[0].messagePurchaseSuccess, "");
+    EXPECT_EQ(offers[0].moreGiftContent, "");
+
+    loginAs("me");
+    fakeserver::Player record;
+    record.bean = 7;
+    record.gold = 7;
+    record.unlockedLevel = 30;
+    server->presetInformation("me", record);
+    server->setWrongTypes(ServerRequest::Information, true);
+    const int bean = db()->getNowMoneyFree();
+    const int level = db()->getNowTarget();
+    client()->requestInformation();
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(db()->getNowMoneyFree(), bean);
+    EXPECT_EQ(db()->getNowTarget(), level);
+}
+
+TEST_F(DataHubTest, PromotionTimedOfferAndFriendLevels) {
+    std::vector<std::string> seen;
+    WHelper::getInstance()->newGameListener = [&](const bool& ok) { seen.push_back(ok ? "newGame ok" : "newGame failed"); };
+    WHelper::getInstance()->timedOfferListener = [&](const bool& ok, const StructInappPurchaseGift& offer) {
+        seen.push_back(std::string(ok ? "timed " : "timed failed ") + offer.productCode);
+    };
+    loadOffers({{"a", 1, 0.99, "", 100, "", ""}, {"b", 1, 0.99, "", 900, "", ""}, {"c", 1, 0.99, "", 900, "", ""}});
+    EXPECT_EQ(seen, std::vector<std::string>{"timed b"});  // the largest time left, the first on ties
+
+    server->setNewGame({"Fruit 2", "More fruit", "https://127.0.0.1/app", "http://127.0.0.1/n.png"});
+    std::vector<StructNewGame> records;
+    db()->preloadNewGame([&](const StructNewGame& r) { records.push_back(r); });
+    ASSERT_TRUE(pumpIdle());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].name, "Fruit 2");
+    EXPECT_EQ(records[0].link, "https://127.0.0.1/app");
+    EXPECT_EQ(records[0].image, "http://127.0.0.1/n.png");
+    db()->preloadNewGame([&](const StructNewGame& r) { records.push_back(r); });  // loaded: no request
+    EXPECT_EQ(records.size(), 2u);
+    EXPECT_EQ(server->requests(ServerRequest::NewGame).size(), 1u);
+    EXPECT_EQ(seen.back(), "newGame ok");
+
+    // Friends' levels: the known players with a level are stored for the map.
+    loginAs("me");
+    fakeserver::Player a;
+    a.unlockedLevel = 5;
+    server->setPlayer("a", a);
+    client()->requestLeaderboardMyFriend("a,ghost,");
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(server->lastRequest(ServerRequest::LeaderboardMyFriend)->param("lstmyfriend"), "a,ghost,");
+    restart();
+    const auto friends = db()->getMyFriend();
+    ASSERT_EQ(friends.size(), 1u);
+    EXPECT_EQ(friends[0].id, "a");
+    EXPECT_EQ(friends[0].target, "5");
+}
+
+TEST_F(DataHubTest, ListsWithoutANetworkOrAnIdAnswerEmptyAtOnce) {
+    int friendAnswers = 0;
+    std::vector<std::vector<StructMail>> mails;
+    auto friendsListener = [&](const std::vector<StructFriendFacebook>& l) { friendAnswers += l.empty(); };
+    host.setLoggedIn(true);
+    db()->preloadFriendPokeFacebook(friendsListener);  // no social id yet
+    db()->preloadSendLive(friendsListener);
+    db()->preloadMail([&](const std::vector<StructMail>& m) { mails.push_back(m); });
+    EXPECT_EQ(friendAnswers, 2);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(countCalls("updateForNumberMap"), 1);
+    loginAs("me");
+    host.setNetworked(false);
+    db()->preloadFriendInviteFacebook(friendsListener);
+    std::vector<int> levels;
+    db()->preloadLeader(4, [&](const int& level, const std::vector<StructLeader>&) { levels.push_back(level); });
+    EXPECT_EQ(friendAnswers, 4);  // the login asked again for pokes with the held listener
+    EXPECT_EQ(levels, std::vector<int>{4});
+    for (const auto& call : host.host().calls()) EXPECT_EQ(call.method, "isNetworked");
+}
+
+TEST_F(DataHubTest, ListenerMayAskAgainFromInsideItsAnswer) {
+    std::vector<std::string> answers;
+    const std::string tag = "first answer, long enough to live on the heap";
+    db()->preloadLeader(7, [&answers, tag](const int& level, const std::vector<StructLeader>&) {
+        // Replaces this very listener while it runs; what it captured must stay valid.
+        DatabaseController::getInstance()->preloadLeader(
+            8, [&answers](const int& l, const std::vector<StructLeader>&) { answers.push_back(std::to_string(l)); });
+        answers.push_back(tag + " " + std::to_string(level));
+    });
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(answers, (std::vector<std::string>{tag + " 7", "8"}));
+    db()->listenerLeader = nullptr;
 }

@@ -214,3 +214,27 @@ TEST_F(HostBridgeTest, ScriptedLoginQueuesASilentBatch) {
     EXPECT_EQ(countCalls("syncWifi on"), 0);
     EXPECT_TRUE(called(host, "startLoadFriendPoke"));
 }
+
+TEST_F(HostBridgeTest, ScriptedHostAnswersVideosHealthAndFriends) {
+    host.setReplyFromThread(true);
+    host.scriptVideoReward("30");
+    host.scriptVideoPreload();
+    host.scriptFullHealth();
+    host.scriptAllFriends("a,b");
+    std::vector<std::string> ready;
+    VideoController::getInstance()->healthVideoListener = [&](const bool&) { ready.push_back("health"); };
+    const int bean = db()->getNowMoneyFree();
+    helper()->playVideo(VideoController::hostVideoId(VIDEO_BEAN));
+    helper()->preloadVideo(VideoController::hostVideoId(VIDEO_HEALTH));
+    db()->subHeath();
+    helper()->buyFullHealth();
+    helper()->startLoadAllFriend();
+    EXPECT_EQ(db()->getNowMoneyFree(), bean);  // nothing before the next frame
+    engine::testing::runFrames(1, 0);
+    EXPECT_EQ(db()->getNowMoneyFree(), bean + 30);
+    EXPECT_EQ(ready, std::vector<std::string>{"health"});
+    db()->getTimeCountDown();
+    EXPECT_EQ(db()->getNowHeath(), 5);
+    EXPECT_EQ(countCalls("setListFriend a,b"), 1);
+    VideoController::getInstance()->healthVideoListener = nullptr;
+}
