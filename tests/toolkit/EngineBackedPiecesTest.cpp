@@ -10,6 +10,7 @@
 #include "support/engine/EngineFixture.h"
 #include "toolkit/BlurSprite.h"
 #include "toolkit/WJsonBody.h"
+#include "toolkit/WScale9Sprite.h"
 #include "toolkit/WTexture2D.h"
 
 using engine::Vec2;
@@ -108,6 +109,18 @@ TEST_F(EngineBackedTest, TextureFacadeRecordsItsParameters) {
     WTexture2D none(nullptr);
     none.setTexParameters(p);
     EXPECT_EQ(engine::TextureParameters::reloadRecord().size(), 1u);
+}
+
+TEST_F(EngineBackedTest, NineSliceFromAFrameByName) {
+    pictures.picture("panel.png", 60, 30);
+    EXPECT_EQ(WScale9Sprite::create("missing.png"), nullptr);
+    WScale9Sprite* panel = WScale9Sprite::create("panel.png");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getPreferredSize(), engine::Size(60, 30));
+    EXPECT_EQ(panel->getCapInsets(), engine::Rect(20, 10, 20, 10));
+    panel->setPreferredSize(engine::Size(200, 30));
+    EXPECT_EQ(panel->getDestinationRects()[4], engine::Rect(20, 10, 160, 10));
+    EXPECT_EQ(WScale9Sprite::create()->getSpriteFrame(), nullptr);
 }
 
 }  // namespace
