@@ -51,6 +51,7 @@ SettingsStore* SettingsStore::getInstance() {
 void SettingsStore::setDatabasePath(const std::string& path) {
     close();
     path_ = path;
+    failureLogged_ = false;
 }
 
 std::string SettingsStore::getDatabasePath() const {
@@ -65,6 +66,7 @@ void SettingsStore::resetForTesting() {
     encipher_ = nullptr;
     decipher_ = nullptr;
     reportedKeys_.clear();
+    failureLogged_ = false;
 }
 
 void SettingsStore::setStringCipher(Encipher encipher, Decipher decipher) {
@@ -83,34 +85,59 @@ void SettingsStore::close() {
     }
 }
 
-bool SettingsStore::openAt(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+namespace {
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+}  // namespace
+
+SettingsStore::OpenResult SettingsStore::openAt(const std::string& path) {
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
         close();
-        return false;
+        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
     sqlite3_busy_timeout(db_, 2000);
-    // quick_check is the first statement to touch the file, so a file that is not a database
-    // fails here rather than later.
+    // quick_check is the first statement to read the file, so a file that is not a database or
+    // is damaged shows here. Any other failure (busy, permissions, I/O) is not damage: the file
+    // is then left alone.
     sqlite3_stmt* check = nullptr;
-    bool healthy = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-                   sqlite3_step(check) == SQLITE_ROW &&
-                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    sqlite3_finalize(check);
-    healthy = healthy && sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT)", nullptr,
-                           nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &select_, nullptr) ==
-                  SQLITE_OK &&
-              sqlite3_prepare_v2(db_,
-                                 "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                                 -1, &upsert_, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &delete_, nullptr) == SQLITE_OK;
-    if (!healthy) {
-        close();
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW) {
+            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            rc = verdict != nullptr && std::string(verdict) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+        }
     }
-    return healthy;
+    sqlite3_finalize(check);
+    const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                           "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT)"};
+    for (const char* statement : setup) {
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_exec(db_, statement, nullptr, nullptr, nullptr);
+        }
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &select_, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                -1, &upsert_, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &delete_, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        close();
+        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    return OpenResult::Opened;
 }
 
 bool SettingsStore::open() {
@@ -118,19 +145,25 @@ bool SettingsStore::open() {
         return true;
     }
     const std::string path = getDatabasePath();
-    if (openAt(path)) {
+    OpenResult result = openAt(path);
+    if (result == OpenResult::Damaged) {
+        logAt(LogLevel::Error, kTag, "settings database %s is damaged; moved aside, starting a new one",
+              path.c_str());
+        const std::string aside = path + ".corrupt";
+        std::remove(aside.c_str());
+        std::rename(path.c_str(), aside.c_str());
+        std::remove((path + "-wal").c_str());
+        std::remove((path + "-shm").c_str());
+        result = openAt(path);
+    }
+    if (result == OpenResult::Opened) {
+        failureLogged_ = false;
         return true;
     }
-    logAt(LogLevel::Error, kTag, "settings database %s is unusable; starting a new one", path.c_str());
-    const std::string aside = path + ".corrupt";
-    std::remove(aside.c_str());
-    std::rename(path.c_str(), aside.c_str());
-    std::remove((path + "-wal").c_str());
-    std::remove((path + "-shm").c_str());
-    if (openAt(path)) {
-        return true;
+    if (!failureLogged_) {  // once until it works again, not on every read of a frame
+        logAt(LogLevel::Error, kTag, "cannot open the settings database %s", path.c_str());
+        failureLogged_ = true;
     }
-    logAt(LogLevel::Error, kTag, "cannot open the settings database %s", path.c_str());
     return false;
 }
 
@@ -156,6 +189,7 @@ std::optional<std::string> SettingsStore::read(const std::string& key) {
 
 bool SettingsStore::write(const std::string& key, const std::string& value) {
     if (!open()) {
+        logAt(LogLevel::Error, kTag, "cannot store a setting: the database is not open");
         return false;
     }
     sqlite3_reset(upsert_);

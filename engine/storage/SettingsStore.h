@@ -54,9 +54,11 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
 private:
+    enum class OpenResult { Opened, Damaged, Failed };
+
     SettingsStore() = default;
     bool open();
-    bool openAt(const std::string& path);
+    OpenResult openAt(const std::string& path);
     void close();
     std::optional<std::string> read(const std::string& key);
     bool write(const std::string& key, const std::string& value);
@@ -69,6 +71,7 @@ private:
     Encipher encipher_;
     Decipher decipher_;
     std::set<std::string> reportedKeys_;
+    bool failureLogged_ = false;
 };
 
 }  // namespace engine

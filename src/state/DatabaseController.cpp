@@ -109,6 +109,7 @@ void DatabaseController::setNowTarget(const int& level, const bool& force) {
     if (!(level > unlocked || force)) return;
     int next = force ? level : unlocked + 1;
     if (next > rules::kLastLevel) next = rules::kLastLevel;
+    if (next * 3 != nowTarget3) ++progressRevision;
     nowTarget3 = next * 3;
     stored::setInt("VL_TARGET_NOW", next);
     if (force && next != unlocked) {
@@ -150,6 +151,7 @@ int DatabaseController::setStar(const int& level, const int& newStars) {
     if (newStars <= current) return 0;
     const int reward = rules::starReward(current, newStars);
     current = newStars;
+    ++progressRevision;
     stored::setInt(stored::name("VL_STAR_%d", level), newStars);
     if (newStars == 3) pokeToastArmed = true;
     return reward;
@@ -176,24 +178,30 @@ void DatabaseController::applyStarDigits(const std::string& digits) {
 // --- currencies ---
 
 bool DatabaseController::addMoneyFree(const int& amount) {
+    const int beanBefore = moneyFree3;
     if (!rules::changeBalance(moneyFree3, amount, rules::kMaxBean3, moneyFree3)) return false;
+    if (moneyFree3 != beanBefore) ++progressRevision;
     stored::setInt("VL_MONEY_FREE", getNowMoneyFree());
     callHook(StateHooks::get().updateMoney);
     return true;
 }
 
 bool DatabaseController::addMoneyPurchase(const int& amount) {
+    const int goldBefore = moneyPurchase3;
     if (!rules::changeBalance(moneyPurchase3, amount, rules::kMaxGold3, moneyPurchase3)) return false;
+    if (moneyPurchase3 != goldBefore) ++progressRevision;
     stored::setInt("VL_MONEY_PURCHASE", getNowMoneyPurchase());
     callHook(StateHooks::get().updateMoney);
     return true;
 }
 
 void DatabaseController::setMoney(const int& bean, const int& gold) {
+    const int beanBefore = moneyFree3, goldBefore = moneyPurchase3;
     moneyPurchase3 = static_cast<int>(rules::bound(int64_t(gold) * 3, 0, rules::kMaxGold3));
     stored::setInt("VL_MONEY_PURCHASE", getNowMoneyPurchase());
     moneyFree3 = static_cast<int>(rules::bound(int64_t(bean) * 3, 0, rules::kMaxBean3));
     stored::setInt("VL_MONEY_FREE", getNowMoneyFree());
+    if (moneyFree3 != beanBefore || moneyPurchase3 != goldBefore) ++progressRevision;
     callHook(StateHooks::get().updateMoney);
 }
 
@@ -277,6 +285,7 @@ void DatabaseController::setPokeTurn(const int& value, const int& mode) {
         callHook(StateHooks::get().notificationAddPokeServer,
                  static_cast<int>(rules::bound(int64_t(value) - pokeTurn, 0, INT32_MAX)));
     }
+    if (value != pokeTurn) ++progressRevision;
     pokeTurn = value;
     stored::setInt("VL_POKE_USER", pokeTurn);
 }
@@ -284,6 +293,7 @@ void DatabaseController::setPokeTurn(const int& value, const int& mode) {
 bool DatabaseController::subPokeTurn(const int& amount) {
     const int64_t next = int64_t(pokeTurn) - amount;
     if (next < 0) return false;
+    if (next != pokeTurn) ++progressRevision;
     pokeTurn = static_cast<int>(rules::bound(next, 0, INT32_MAX));
     stored::setInt("VL_POKE_USER", pokeTurn);
     return true;

@@ -4,26 +4,32 @@
 // DatabaseControllerLevels.cpp; the server and host data hub adds its own file.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+#include "engine/tilemap/TmxMap.h"
 #include "state/ItemType.h"
 #include "state/StructBuyItemBooster.h"
 #include "state/StructFriendFacebook.h"
 #include "state/StructInformationGamePlay.h"
+#include "state/StructInappPurchaseGift.h"
+#include "state/StructLeader.h"
+#include "state/StructMail.h"
+#include "state/StructNewGame.h"
 #include "state/StructPokeMyServer.h"
 
-namespace engine {
-class TmxMap;
-}
+class WHelper;
 
 class DatabaseController {
 public:
     // Created on first use: loads the stored progress, then reads both level files. The file
     // layer's search path and resource key must be set before.
     static DatabaseController* getInstance();
-    virtual ~DatabaseController();
+    virtual ~DatabaseController() = default;
 
     // Run-time fields (nothing here is stored).
     virtual int getPlayTarget() const { return playTarget; }
@@ -107,14 +113,126 @@ public:
     void preloadMap();
     StructInformationGamePlay getInformationMap(const int& index) const;
     StructInformationGamePlay getTutorialMap(const int& index) const;
-    engine::TmxMap* getInforGame() const { return inforGame; }
-    engine::TmxMap* getTutorialGame() const { return tutorialGame; }
+    engine::TmxMap* getInforGame() const { return inforGame.get(); }
+    engine::TmxMap* getTutorialGame() const { return tutorialGame.get(); }
 
     // Test builds rebuild the singleton over the same store ("restart").
     static void resetInstanceForTests();
 
+    // ---- Server and host data hub (DatabaseControllerHub.cpp) ----
+    using InappListener = std::function<void(const bool& ok, const std::vector<StructInappPurchaseGift>&)>;
+    using FriendListener = std::function<void(const std::vector<StructFriendFacebook>&)>;
+    using MailListener = std::function<void(const std::vector<StructMail>&)>;
+    using NewGameListener = std::function<void(const StructNewGame&)>;
+    using LeaderListener = std::function<void(const int& level, const std::vector<StructLeader>&)>;
+    using AvatarListener = std::function<void(const std::string& id, const std::string& path)>;
+    using PokeStateListener =
+        std::function<void(const int&, const std::string&, const std::vector<StructFriendFacebook>&)>;
+    // Levels with leaderboard marks: 0 .. kLeaderLevels - 1.
+    static constexpr int kLeaderLevels = 99999;
+
+    // Each preload stores its listener (the last call wins) and answers at once or after one fetch.
+    void preloadInappPurchase(InappListener listener);
+    void preloadFriendInviteFacebook(FriendListener listener);
+    void preloadFriendPokeFacebook(FriendListener listener);
+    void preloadSendLive(FriendListener listener);
+    void preloadMail(MailListener listener);
+    void updateMail();
+    void preloadNewGame(NewGameListener listener);
+    void preloadLeader(const int& level, LeaderListener listener);
+    void preloadAvatar(const std::string& id, AvatarListener listener);
+    void preloadPokeStateMyServer(const std::string& targets, const std::string& action, const std::string& content,
+                                  PokeStateListener listener);
+
+    // Host side: list items are kept only while their list's fetch is in flight.
+    void pushBackFriendInvite(const std::string& id, const std::string& name, const std::string& pictureUrl);
+    void pushBackFriendPoke(const std::string& id, const std::string& name);
+    void pushBackFriendSendLive(const std::string& id, const std::string& name);
+    // false ends the fetch; true only clears the loaded mark.
+    void finishLoadFriendInvite(bool clearOnly);
+    void finishLoadFriendPoke(bool clearOnly);
+    void finishLoadFriendSendLive(bool clearOnly);
+    void finishLoadMail(bool clearOnly);
+    void pushBackMail(const std::string& senderId, const std::string& senderName, const std::string& message,
+                      const std::string& kind, const std::string& requestId);
+    void actionMailCallback(const std::string& id, const bool& ok, const int& sign);
+    void erasePokeFriend(const std::string& id);
+    void eraseSendLive(const std::string& id);
+
+    void purchaseSuccess(const std::string& productCode);
+    void setGiftCombo(const std::string& text);
+
+    // Reply handlers; "" is a failed transfer.
+    void _endRequestInappPurchase(const std::string& body);
+    void _endRequestNewGame(const std::string& body);
+    // `requestedLevel` is the level the request asked for (answered when the reply fails).
+    void _endRequestLeader(const std::string& body, int requestedLevel = 0);
+    void _endRequestAvatar(const std::string& body);
+    void _endrequestLeaderboardMyFriend(const std::string& body);
+    void _endRequestPokeMyServer(const std::string& body);
+    // Applied only when the progress revision is still the one recorded when the request was built.
+    void _endRequestInforamtion(const std::string& body, std::uint64_t revisionAtRequest);
+
+    const std::vector<StructInappPurchaseGift>& getInappPurchases() const { return hub.inappPurchases; }
+    const std::vector<StructMail>& getMails() const { return hub.mails; }
+    const StructNewGame& getNewGame() const { return hub.newGame; }
+    std::vector<StructLeader> getLeaders(const int& level) const {
+        const auto it = hub.leaders.find(level);
+        return it == hub.leaders.end() ? std::vector<StructLeader>() : it->second;
+    }
+    // Raised by every change of bean, gold, stars, the unlocked level or poke credits.
+    std::uint64_t getProgressRevision() const { return progressRevision; }
+
+    InappListener listenerInappPurchase;
+    FriendListener listenerFriendInvite;
+    FriendListener listenerFriendPoke;
+    MailListener listenerMail;
+    NewGameListener listenerNewGame;
+    LeaderListener listenerLeader;
+    FriendListener listenerSendLive;
+    AvatarListener listenerAvatar;
+    PokeStateListener listenerPokeState;
+
 private:
     DatabaseController();
+    struct FriendFetch {
+        bool inFlight = false;
+        bool loaded = false;
+    };
+    struct HubState {
+        std::vector<StructInappPurchaseGift> inappPurchases;
+        // Every offer of the run by product code, the latest reply's first.
+        std::map<std::string, StructInappPurchaseGift> offersSeen;
+        std::vector<StructFriendFacebook> friendPokes;
+        std::vector<StructFriendFacebook> friendSendLives;
+        std::vector<StructMail> mails;
+        std::map<int, std::vector<StructLeader>> leaders;
+        std::map<std::string, std::string> avatarPaths;
+        StructNewGame newGame;
+        bool inappInFlight = false;
+        FriendFetch invites;
+        FriendFetch pokes;
+        FriendFetch sendLives;
+        FriendFetch mail;
+        bool newGameInFlight = false;
+        bool newGameLoaded = false;
+        std::vector<bool> leaderInFlight = std::vector<bool>(kLeaderLevels, false);
+        std::vector<bool> leaderLoaded = std::vector<bool>(kLeaderLevels, false);
+        bool avatarInFlight = false;
+        bool pokeStateInFlight = false;
+    };
+    void preloadFriendList(FriendFetch& fetch, FriendListener& slot, FriendListener listener,
+                           void (WHelper::*startLoad)(), void (DatabaseController::*ending)());
+    void endFriendFetch(FriendFetch& fetch, const std::vector<StructFriendFacebook>& list,
+                        const FriendListener& listener);
+    void _listenserFriendFacebook();
+    void _listenserPokeFacebook();
+    void _listenserSendLive();
+    void _listenserMail();
+    void _listenserInappPurchase(bool ok);
+    void _listenserNewGame(bool ok);
+    void _listenserLeaderboard(bool ok, int level);
+    void _listenserAvatar(const std::string& id, const std::string& path);
     void loadPlayer();
     void storeMoney();
     void clearStarsFrom(int level);
@@ -139,6 +257,8 @@ private:
     // --- data hub fields (server and host lists, listeners, request flags) ---
     // The invitable friends from the host; the hub fills it, invitations remove from it.
     std::vector<StructFriendFacebook> friendInvites;
+    HubState hub;
+    std::uint64_t progressRevision = 0;
     // --- end of data hub fields ---
 
     std::map<int, int> stars;
@@ -152,8 +272,8 @@ private:
     int moneyPurchase3 = 60;
     std::vector<StructBuyItemBooster> boosterItems;
     std::vector<StructFriendFacebook> myFriends;
-    engine::TmxMap* inforGame = nullptr;
-    engine::TmxMap* tutorialGame = nullptr;
+    engine::RefPtr<engine::TmxMap> inforGame;
+    engine::RefPtr<engine::TmxMap> tutorialGame;
     bool clearMailsOnNext = false;
     bool pokeToastArmed = false;
 };

@@ -6,6 +6,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "state/StructMail.h"
+#include "state/StructPokeMyServer.h"
 
 struct StateHooks {
     // Root node.
@@ -14,11 +18,20 @@ struct StateHooks {
     std::function<void()> updateMail;
     std::function<void()> updatePoke;
     std::function<void(const std::string& digits)> setListStar;
+    std::function<void()> reloadContent;
+    std::function<void()> updateForNumberMap;
+    std::function<void(const std::string& friends)> setListFriend;
+
+    // Top bar's sync indicator.
+    std::function<void(bool on)> setSyncWifi;
 
     // Notification layer.
     std::function<void(int added)> notificationAddPokeServer;
     std::function<void(int missionId)> actionMissionSuccess;
     std::function<void(int amount)> notificationAddVideoMoney;
+    std::function<void(const std::vector<StructPokeMyServer>& pokes)> processShowPoke;
+    std::function<void(const std::vector<StructMail>& mails)> processShowMail;
+    std::function<void(const std::string& kind)> notificationGetCombo;
 
     // Top bar's purchase panel.
     std::function<void(int state)> setPurchaseState;

@@ -91,8 +91,8 @@ float WSupport::getDirectionByRotate(engine::Vec2 a, engine::Vec2 b) { return ge
 float WSupport::countDistance(engine::Vec2 a, engine::Vec2 b) { return countDistance(a.x, a.y, b.x, b.y); }
 
 engine::Vec2 WSupport::getPointInCircle(float cx, float cy, float radius, float degrees) {
-    const double angle = static_cast<double>(degrees) * M_PI / 180.0;
-    return engine::Vec2(cx + radius * static_cast<float>(std::sin(angle)), cy + radius * static_cast<float>(std::cos(angle)));
+    const double angle = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+    return engine::Vec2(static_cast<float>(cx + radius * std::sin(angle)), static_cast<float>(cy + radius * std::cos(angle)));
 }
 
 engine::Vec2 WSupport::getPointInCircle(engine::Vec2 centre, float radius, float degrees) {

@@ -1,5 +1,6 @@
 #include "toolkit/WXmlReader.h"
 
+#include "toolkit/TextTableFormat.h"
 #include "toolkit/WFile.h"
 
 WXmlReader* WXmlReader::getInstance() {
@@ -10,35 +11,10 @@ WXmlReader* WXmlReader::getInstance() {
 std::string WXmlReader::getContentFile(const std::string& path) { return WFile::getContentFile(path); }
 
 void WXmlReader::preload(std::string path) {
-    const std::string content = getContentFile(path);
-    std::string key;
-    std::string text;
-    bool inText = false;
-    // Starts set so that a line break right after the preamble's "|" is dropped like one after a
-    // pair; otherwise it would become the start of the first key.
-    bool afterPair = true;
-    const std::size_t preamble = content.find('|');
-    const std::size_t start = preamble == std::string::npos ? content.size() : preamble + 1;
-    for (std::size_t i = start; i < content.size(); ++i) {
-        const char c = content[i];
-        if (c == '|') {
-            if (inText) {
-                table_[key] = text;
-                key.clear();
-                text.clear();
-                inText = false;
-                afterPair = true;
-            } else {
-                inText = true;
-            }
-        } else if ((c == '\r' || c == '\n') && afterPair) {
-            continue;
-        } else {
-            (inText ? text : key) += c;
-            afterPair = false;
-        }
+    for (auto& entry : texttable::parse(getContentFile(path))) {
+        table_[entry.first] = std::move(entry.second);
     }
-    table_[key] = text;
+    // Screens look these up for empty labels.
     table_[""] = "";
     table_[" "] = "";
 }

@@ -9,7 +9,12 @@
 #include "engine/platform/GLView.h"
 #include "support/engine/EngineFixture.h"
 
+#include "tools/fake-server/FakeGameServer.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -112,6 +117,35 @@ TEST_F(DesktopHostRun, StepsTheFrameBudgetAndDeliversScriptedTouchesBetweenFrame
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "began 30 100,100");
     EXPECT_EQ(seen[1], "ended 45");
+}
+
+}  // namespace
+
+namespace {
+
+class DesktopHostBoot : public engine::testing::EngineFixture {};
+
+TEST_F(DesktopHostBoot, BootsTheStateFromTheDemoDataAndSendsTheFirstBatchToTheFakeServer) {
+    const char* data = std::getenv("GAME_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    HostOptions options;
+    options.dataDir = data;
+    options.writableDir = ::testing::TempDir() + "desktop-boot-writable";
+    std::filesystem::remove_all(options.writableDir);  // a first start: no stored progress
+    desktop::DesktopHost host(options, {});
+    host.start();
+    ASSERT_NE(host.server(), nullptr);
+    ASSERT_TRUE(engine::testing::runUntil([&] {
+        host.advance(1);
+        return host.requestsSeen() >= 4;
+    }, 20.0));
+    std::vector<std::string> types;
+    for (const auto& request : host.server()->requests()) types.push_back(fakeserver::requestTypeName(request.type));
+    EXPECT_EQ(types, (std::vector<std::string>{"request_inapp", "request_newgame", "request_information", "request_sending"}));
+    EXPECT_TRUE(logs().contains("state: level 1, lives 5, bean 1000, gold 20; 363 levels, 18 tutorial levels"));
+    for (const auto& line : logs().lines()) {
+        EXPECT_EQ(line.find("key="), std::string::npos) << line;
+    }
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_P(PackLookup, WritableFilesAreReadAsStoredEvenWhenNamedLikePacks) {
     EXPECT_EQ(WFile::getContentFile(inFolder), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roots, PackLookup, ::testing::Values("res", "assets.pack"),
+INSTANTIATE_TEST_SUITE_P(Roots, PackLookup, ::testing::Values("", "game.pack/"),
                          [](const auto& info) { return info.index == 0 ? "PlainRoot" : "RootNamedLikeAPack"; });
 
 TEST(ResourceCipher, ResolutionFindsPacksUnderThePlainNameAndFolderNamesCount) {

@@ -22,11 +22,12 @@ inline std::string pack(const std::string& plain) { return *engine::crypto::xxte
 
 class ResourceFixture {
 public:
-    explicit ResourceFixture(const std::string& rootLabel = "res")
-        : root(rootLabel), writable("writable") {
+    // `rootFolder`: the resource root inside the scratch folder ("" for the scratch folder itself).
+    explicit ResourceFixture(const std::string& rootFolder = "")
+        : root("res"), writable("writable"), rootFolder_(rootFolder) {
         engine::FileSystem* fs = engine::FileSystem::getInstance();
         fs->resetForTesting();
-        fs->setResourceRoot(root.path());
+        fs->setResourceRoot(root.path() + rootFolder_);
         fs->setSearchPaths({"Resources_encrytion/"});
         fs->setWritablePath(writable.path());
         engine::SettingsStore::getInstance()->resetForTesting();
@@ -42,7 +43,7 @@ public:
 
     // Writes a file under the search path.
     std::string resource(const std::string& name, const std::string& bytes) const {
-        return root.write("Resources_encrytion/" + name, bytes);
+        return root.write(rootFolder_ + "Resources_encrytion/" + name, bytes);
     }
     std::string packed(const std::string& name, const std::string& plain) const {
         return resource(name, pack(plain));
@@ -50,6 +51,9 @@ public:
 
     testsupport::ScratchFolder root;
     testsupport::ScratchFolder writable;
+
+private:
+    std::string rootFolder_;
 };
 
 }  // namespace toolkittest

@@ -54,8 +54,12 @@ protected:
 
 TEST_F(StepLoader, BothModesOffRunsOneStepPerFrameThenGlidesToTheTop) {
     std::vector<std::uint64_t> ranIn;
+    std::vector<std::uint64_t> engineFrames;
     for (int i = 0; i < 3; ++i) {
-        loader->push_back([&] { ranIn.push_back(frame); });
+        loader->push_back([&] {
+            ranIn.push_back(frame);
+            engineFrames.push_back(director->getTotalFrames());
+        });
     }
     loader->start();
     ASSERT_TRUE(scheduled());
@@ -64,6 +68,9 @@ TEST_F(StepLoader, BothModesOffRunsOneStepPerFrameThenGlidesToTheTop) {
         EXPECT_EQ(ranIn.size(), static_cast<std::size_t>(i)) << "the step runs in the frame that dispatched it";
     }
     EXPECT_EQ(ranIn, (std::vector<std::uint64_t>{1, 2, 3}));
+    ASSERT_EQ(engineFrames.size(), 3u);
+    EXPECT_EQ(engineFrames[1], engineFrames[0] + 1);
+    EXPECT_EQ(engineFrames[2], engineFrames[1] + 1);
     EXPECT_TRUE(reports.empty()) << "no report in a frame that dispatches";
 
     for (int i = 0; i < 100 && finishes() == 0; ++i) {

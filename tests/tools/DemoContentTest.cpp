@@ -1,4 +1,6 @@
 // The demo sounds, text table, texture list, fonts and skeletons, read as the game reads them.
+#include "toolkit/TextTableFormat.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,32 +56,8 @@ TEST(DemoSounds, EverySoundTheGamePlaysExists) {
     }
 }
 
-// The text table parsed with the line break after the preamble dropped, as the game's reader does.
-std::map<std::string, std::string> textTable() {
-    std::map<std::string, std::string> table;
-    const std::string data = read("strings.data");
-    const auto bar = data.find('|');
-    if (bar == std::string::npos) return table;
-    std::string key, text;
-    bool inText = false, afterPair = true;
-    for (size_t i = bar + 1; i < data.size(); ++i) {
-        const char c = data[i];
-        if (c == '|') {
-            if (inText) {
-                table[key] = text;
-                key.clear();
-                text.clear();
-                afterPair = true;
-            }
-            inText = !inText;
-        } else if ((c == '\r' || c == '\n') && afterPair) {
-        } else {
-            (inText ? text : key) += c;
-            afterPair = false;
-        }
-    }
-    return table;
-}
+// The text table as the game's reader parses it.
+std::map<std::string, std::string> textTable() { return texttable::parse(read("strings.data")); }
 
 TEST(DemoTextTable, FormatKeysHoldExactlyOneNumber) {
     const auto table = textTable();

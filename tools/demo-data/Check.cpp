@@ -8,6 +8,7 @@
 
 #include "Codecs.h"
 #include "Content.h"
+#include "toolkit/TextTableFormat.h"
 #include "LevelFile.h"
 #include "Levels.h"
 #include "Pictures.h"
@@ -90,7 +91,7 @@ struct Checker {
         const std::string data = read("strings.data");
         expect(data.rfind("strings 1|\n", 0) == 0, "strings.data does not start with its preamble line");
         expect(data.find("|\r\n") != std::string::npos, "strings.data has no line ending in CR LF");
-        const auto table = parseTextTable(data);
+        const auto table = texttable::parse(data);
         const auto keys = readTextKeys(o.assets / "text/keys.manifest");
         std::set<std::string> wanted;
         bool lineBreak = false;
@@ -377,6 +378,21 @@ struct Checker {
         if (!neighbours || !hasMatch(after)) fail(where + ": the guided swap makes no run");
     }
 
+    // The longest run of one kind through the board, in a row or a column.
+    static int longestRun(const Level& L, int kind) {
+        int best = 0;
+        for (int r = 0; r < L.rows; ++r)
+            for (int c = 0; c < L.cols; ++c)
+                for (const auto& d : {std::make_pair(1, 0), std::make_pair(0, 1)}) {
+                    int n = 0;
+                    for (int cc = c, rr = r; cc < L.cols && rr < L.rows && L.fruit[rr][cc] && kindOf(L.fruit[rr][cc]) == kind;
+                         cc += d.first, rr += d.second)
+                        ++n;
+                    best = std::max(best, n);
+                }
+        return best;
+    }
+
     void levels() {
         const auto info = levelFile("infogame.tmx");
         const auto tutorial = levelFile("tutorial_game.tmx");
@@ -389,8 +405,18 @@ struct Checker {
             std::set<std::string> seen;
             for (size_t i = 0; i < info.levels.size(); ++i)
                 levelRules("level " + std::to_string(i + 1), info.levels[i], info.objectNames[i], info, seen);
-            for (int i = 0; i < 3 && i < static_cast<int>(info.levels.size()); ++i)
-                guideRule("level " + std::to_string(i + 1), info.levels[i], true);
+            for (int i = 0; i < 3 && i < static_cast<int>(info.levels.size()); ++i) {
+                const Level& L = info.levels[i];
+                guideRule("level " + std::to_string(i + 1), L, true);
+                // The guide names the first valid swap in row-major order, so a player that takes
+                // the first swap it finds is never refused by the guide.
+                int c1, r1, c2, r2;
+                const std::string first = firstValidSwap(L, c1, r1, c2, r2)
+                                              ? std::to_string(c1) + "," + std::to_string(r1) + "," + std::to_string(c2) + "," +
+                                                    std::to_string(r2) + "."
+                                              : "";
+                expect(L.swap2 == first, "level " + std::to_string(i + 1) + ": the guide is not the first valid swap");
+            }
             for (const auto& L : info.levels) {
                 if (L.emptyNamedObject) seen.insert("empty-name");
                 if (!L.drop.empty()) fail("level " + std::to_string(L.number) + " has a drop list");
@@ -416,7 +442,7 @@ struct Checker {
             expect(std::all_of(tutorial.encodings.begin(), tutorial.encodings.end(), [](const std::string& e) { return e == "csv"; }),
                    "tutorial_game.tmx layers are not CSV");
             std::set<std::string> seen;
-            bool doubleTouch = false;
+            bool doubleTouch = false, closed = false;
             for (size_t i = 0; i < tutorial.levels.size(); ++i) {
                 const Level& L = tutorial.levels[i];
                 const std::string where = "tutorial " + std::to_string(i + 1);
@@ -427,6 +453,13 @@ struct Checker {
                 bool task = false;
                 for (const Task& t : L.tasks) task |= t.typeTask == 0 && kindOf(t.type) == kind;
                 if (!task) fail(where + ": not built around fruit kind " + std::to_string(kind));
+                // The guided swap makes a run of four of the mission's kind: the way to its special.
+                const auto swap = parsePoints(L.swap2, closed);
+                if (swap.size() == 2) {
+                    Level after = L;
+                    std::swap(after.fruit[swap[0].second][swap[0].first], after.fruit[swap[1].second][swap[1].first]);
+                    if (longestRun(after, kind) < 4) fail(where + ": the guided swap makes no run of four");
+                }
                 bool c = false;
                 const auto s1 = parsePoints(L.swap1, c);
                 if (s1.size() == 2 && s1[0] == s1[1]) {

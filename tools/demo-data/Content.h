@@ -27,7 +27,6 @@ std::string writeTextTable(const std::vector<TextEntry>& entries);
 // The table as the game reads it: everything up to the first "|" is the preamble, then
 // alternating keys and texts; a line break right after a pair's closing "|" (or the
 // preamble's) is dropped.
-std::map<std::string, std::string> parseTextTable(const std::string& data);
 
 struct SkeletonAnimation {
     std::string name;

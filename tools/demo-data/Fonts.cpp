@@ -72,17 +72,17 @@ std::string stem(const std::string& name) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-void writeBitmapFont(OutputTree& tree, FT_Library lib, const FontSpec& spec, const std::string& ttfBytes) {
+void writeBitmapFont(OutputTree& tree, FT_Library lib, const FontSpec& font, const std::string& ttfBytes) {
     Face face(lib, ttfBytes);  // the bytes outlive the face: FreeType reads them in place
-    if (FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(spec.pixelSize)))
-        throw std::runtime_error("font size refused: " + spec.name);
+    if (FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(font.pixelSize)))
+        throw std::runtime_error("font size refused: " + font.name);
     const int lineHeight = static_cast<int>(face.face->size->metrics.height >> 6);
     const int base = static_cast<int>(face.face->size->metrics.ascender >> 6);
 
     std::vector<Glyph> glyphs;
     for (int code = 32; code <= 126; ++code) {
         if (FT_Load_Char(face.face, static_cast<FT_ULong>(code), FT_LOAD_RENDER))
-            throw std::runtime_error("glyph missing in " + spec.source);
+            throw std::runtime_error("glyph missing in " + font.source);
         const FT_GlyphSlot g = face.face->glyph;
         Glyph out;
         out.code = code;
@@ -123,10 +123,10 @@ void writeBitmapFont(OutputTree& tree, FT_Library lib, const FontSpec& spec, con
                 rgba[at] = rgba[at + 1] = rgba[at + 2] = 255;
                 rgba[at + 3] = g.alpha[static_cast<size_t>(gy) * g.width + gx];
             }
-    const std::string page = stem(spec.name) + ".png";
+    const std::string page = stem(font.name) + ".png";
     tree.write(page, encodePng(pageWidth, pageHeight, rgba));
 
-    std::string fnt = "info face=\"" + stem(spec.source) + "\" size=" + std::to_string(spec.pixelSize) +
+    std::string fnt = "info face=\"" + stem(font.source) + "\" size=" + std::to_string(font.pixelSize) +
                       " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n";
     fnt += "common lineHeight=" + std::to_string(lineHeight) + " base=" + std::to_string(base) + " scaleW=" +
            std::to_string(pageWidth) + " scaleH=" + std::to_string(pageHeight) + " pages=1 packed=0\n";
@@ -138,7 +138,7 @@ void writeBitmapFont(OutputTree& tree, FT_Library lib, const FontSpec& spec, con
                std::to_string(g.left) + " yoffset=" + std::to_string(base - g.top) + " xadvance=" +
                std::to_string(g.advance) + " page=0 chnl=15\n";
     }
-    tree.write(spec.name, fnt);
+    tree.write(font.name, fnt);
 }
 
 }  // namespace

@@ -58,9 +58,13 @@ void writeFixtures(const OutputTree& plain, const std::filesystem::path& manifes
         both.write(md5Name, pack("read from the MD5-named pack\n", key));
 
         if (name != "strings.data") continue;
-        // Damaged: the last byte changed, so the deciphered length word no longer fits.
-        std::string damaged = packed;
-        damaged.back() = static_cast<char>(damaged.back() ^ 0x5A);
+        // Damaged: a whole, well-framed pack whose length word claims more bytes than it holds.
+        if (packWithLengthWord(bytes, key, static_cast<std::uint32_t>(bytes.size())) != packed)
+            throw std::runtime_error("the damaged pack would differ from a good one in more than its length word");
+        const auto damagedPack = packWithLengthWord(bytes, key, static_cast<std::uint32_t>(bytes.size() + 64));
+        if (!damagedPack) throw std::runtime_error("cannot make the damaged pack");
+        const std::string damaged = *damagedPack;
+        if (damaged.size() != packed.size()) throw std::runtime_error("damaged pack is not framed like the good one");
         if (unpackBytes(damaged, key)) throw std::runtime_error("damaged pack still deciphers");
         OutputTree(folder / "damaged").write(name + ".pack", damaged);
         // Truncated: cut to a length that is not a whole number of words.

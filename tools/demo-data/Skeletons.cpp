@@ -83,19 +83,19 @@ std::vector<SkeletonSpec> readSkeletonManifest(const std::filesystem::path& file
         s.skins = split(words[2], ',');
         for (size_t i = 3; i < words.size(); ++i) {
             SkeletonAnimation a;
-            std::string spec = words[i];
-            const auto at = spec.find('@');
+            std::string entry = words[i];
+            const auto at = entry.find('@');
             if (at != std::string::npos) {
-                const std::string ev = spec.substr(at + 1);
-                spec.erase(at);
+                const std::string ev = entry.substr(at + 1);
+                entry.erase(at);
                 const auto colon = ev.rfind(':');
                 a.event = ev.substr(0, colon);
                 a.eventTime = std::stod(ev.substr(colon + 1));
             }
-            const auto colon = spec.rfind(':');
+            const auto colon = entry.rfind(':');
             if (colon == std::string::npos) throw std::runtime_error("animation without length: " + line);
-            a.name = spec.substr(0, colon);
-            a.seconds = std::stod(spec.substr(colon + 1));
+            a.name = entry.substr(0, colon);
+            a.seconds = std::stod(entry.substr(colon + 1));
             s.animations.push_back(a);
         }
         result.push_back(s);

@@ -49,33 +49,5 @@ std::string writeTextTable(const std::vector<TextEntry>& entries) {
     return data;
 }
 
-std::map<std::string, std::string> parseTextTable(const std::string& data) {
-    std::map<std::string, std::string> table;
-    const auto bar = data.find('|');
-    if (bar == std::string::npos) return table;
-    std::string key, text;
-    bool inText = false, afterPair = true;
-    for (size_t i = bar + 1; i < data.size(); ++i) {
-        const char c = data[i];
-        if (c == '|') {
-            if (inText) {
-                table[key] = text;
-                key.clear();
-                text.clear();
-                inText = false;
-                afterPair = true;
-            } else {
-                inText = true;
-            }
-        } else if ((c == '\r' || c == '\n') && afterPair) {
-            continue;
-        } else {
-            (inText ? text : key) += c;
-            afterPair = false;
-        }
-    }
-    if (!key.empty() || !text.empty()) table[key] = text;
-    return table;
-}
 
 }  // namespace demo

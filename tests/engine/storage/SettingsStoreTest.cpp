@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,6 +161,36 @@ TEST_F(SettingsStoreTest, GarbageDatabaseIsMovedAsideAndAFreshOneStarts) {
     store->reopen();
     EXPECT_EQ(store->getInt("any", 3), 4);
     EXPECT_EQ(ScratchFolder::read(path + ".corrupt"), std::string(4096, 'G'));
+}
+
+TEST_F(SettingsStoreTest, DamagedPagesAreMovedAsideToo) {
+    const std::string path = folder / "settings.sqlite";
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_TRUE(store->setString("key" + std::to_string(i), std::string(100, 'v')));
+    }
+    store->resetForTesting();  // closes and folds the write-ahead log into the file
+    std::string bytes = ScratchFolder::read(path);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    for (std::size_t i = 4096; i < 3 * 4096; ++i) {
+        bytes[i] = static_cast<char>(0xA5);
+    }
+    folder.write("settings.sqlite", bytes);
+    store->setDatabasePath(path);
+    engine::testing::LogCapture capture;
+    EXPECT_EQ(store->getString("key1", "gone"), "gone");
+    EXPECT_EQ(ScratchFolder::read(path + ".corrupt"), bytes);
+    EXPECT_TRUE(store->setInt("fresh", 1));
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeOpenedIsLeftAloneAndLoggedOnce) {
+    ::mkdir((folder / "settings.sqlite").c_str(), 0755);  // in the way, but not a damaged database
+    engine::testing::LogCapture capture;
+    EXPECT_EQ(store->getInt("k", 9), 9);
+    EXPECT_FALSE(store->setInt("k", 1));
+    EXPECT_EQ(store->getInt("k", 9), 9);
+    EXPECT_EQ(capture.lines().size(), 2u) << "one line for the open, one for the failed set";
+    struct stat info;
+    EXPECT_NE(::stat((folder / "settings.sqlite.corrupt").c_str(), &info), 0) << "nothing moved aside";
 }
 
 TEST_F(SettingsStoreTest, UnwritableFolderMakesSettersFail) {

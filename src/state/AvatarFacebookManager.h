@@ -1,0 +1,65 @@
+// Downloads avatars into the writable folder one file at a time and remembers, for the run,
+// which URL became which file. Widgets wait by node; a node's requests go when it leaves.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/network/Downloader.h"
+#include "engine/scene/Node.h"
+
+struct StructDownloadAvatar {
+    engine::RefPtr<engine::Node> node;  // the picture node that waits (none for queue items)
+    std::string url;
+    std::string path;
+    std::function<void(const std::string& path)> callback;
+    bool done = false;
+};
+
+class AvatarFacebookManager {
+public:
+    using Callback = std::function<void(const std::string& path)>;
+
+    // Created on first use (registering an empty avatar listener with the data hub).
+    static AvatarFacebookManager* getInstance();
+
+    // True when the node now waits for a download (a known file is handed to the callback at
+    // once and a URL that is not http or https gets ""; both give false). Offline: nothing.
+    bool push_backUrl(engine::Node* node, const std::string& url, Callback callback);
+    // The server's picture of that social id.
+    bool push_backId(engine::Node* node, const std::string& socialId, Callback callback);
+    // Forgets every request of the node (its transfer goes on and is remembered).
+    void earseNode(engine::Node* node);
+
+    bool isDownloaded(const std::string& url, std::string& path) const;
+    // The node waits for a download.
+    bool isExit(engine::Node* node) const;
+    int getCounter() const { return counter; }
+    // Nothing queued and no transfer running.
+    bool isIdle() const { return !busy && queue.empty(); }
+
+    // Test builds: forget the run's files, requests and counter.
+    static void resetForTests();
+
+private:
+    AvatarFacebookManager();
+    void _deattack();
+    void onFileTaskSuccess(const engine::network::DownloadTask& task);
+    void onTaskError(const engine::network::DownloadTask& task, int errorCode, int internalCode,
+                     const std::string& errorText);
+    // Hands `path` to every request for `url` (the last one first) and forgets them.
+    void serve(const std::string& url, const std::string& path);
+    void startNextLater();
+
+    std::map<std::string, std::string> urlToPath;
+    std::vector<StructDownloadAvatar> requests;
+    std::deque<StructDownloadAvatar> queue;
+    bool busy = false;
+    engine::RefPtr<engine::network::Downloader> downloader_;
+    StructDownloadAvatar inFlight_;
+    int counter = 0;
+};

@@ -1,0 +1,413 @@
+#include "toolkit/WPoolManager.h"
+
+#include <deque>
+#include <new>
+
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "toolkit/WButtonSprite.h"
+#include "toolkit/WLabel.h"
+#include "toolkit/WProgressTimer.h"
+#include "toolkit/WSprite.h"
+
+using engine::Node;
+using engine::RefPtr;
+using engine::RefVector;
+
+const char* const WPoolManager::SPRITE = "sprite";
+const char* const WPoolManager::BUTTON = "button";
+const char* const WPoolManager::EFFECT_SPRITE = "effectsprite";
+const char* const WPoolManager::CELL_SPRITE = "cellsprite";
+const char* const WPoolManager::FRUIT_SPRITE = "fruitsprite";
+const char* const WPoolManager::PROGRESS_TIMER = "wprogresstimer";
+const char* const WPoolManager::LABEL = "wlabel";
+
+namespace {
+
+// One marker per pool; only their addresses matter.
+int markerSprite = 0;
+int markerButton = 0;
+int markerEffectSprite = 0;
+int markerCellSprite = 0;
+int markerFruitSprite = 0;
+int markerProgressTimer = 0;
+int markerLabel = 0;
+
+struct PoolKind {
+    const char* name;
+    int* marker;
+};
+
+const PoolKind kKinds[] = {
+    {WPoolManager::SPRITE, &markerSprite},
+    {WPoolManager::BUTTON, &markerButton},
+    {WPoolManager::EFFECT_SPRITE, &markerEffectSprite},
+    {WPoolManager::CELL_SPRITE, &markerCellSprite},
+    {WPoolManager::FRUIT_SPRITE, &markerFruitSprite},
+    {WPoolManager::PROGRESS_TIMER, &markerProgressTimer},
+    {WPoolManager::LABEL, &markerLabel},
+};
+
+bool isSpriteKind(const void* marker) {
+    return marker == &markerSprite || marker == &markerEffectSprite || marker == &markerCellSprite ||
+           marker == &markerFruitSprite;
+}
+
+// The placement every reset ends with: origin, centred anchor, and the centre of whatever
+// parent the node is added to next (until the game positions it).
+void resetPlacement(Node* node) {
+    node->setOpacity(255);
+    if (auto* sprite = dynamic_cast<WSprite*>(node)) {
+        sprite->WSprite::setPosition(engine::Vec2(0.0f, 0.0f));
+    } else {
+        node->setPosition(engine::Vec2(0.0f, 0.0f));
+    }
+    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    node->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
+    node->setRotation(0.0f);
+    node->setScale(1.0f);
+}
+
+void resetSprite(WSprite* sprite) {
+    sprite->setColor(engine::Color3B::WHITE);
+    sprite->setOnTouchFunc(nullptr);
+    sprite->enableTouch(true);
+    sprite->enableSwallow(true);
+    sprite->enableOpacity(false);
+    sprite->enableOneClick(false);
+    sprite->clearTexture();
+    sprite->setLocalZOrder(0);
+    sprite->setFlippedX(false);
+    sprite->setFlippedY(false);
+    sprite->setAutomaticRotate(false);
+    sprite->setRect(engine::Rect::ZERO);
+}
+
+}  // namespace
+
+WPoolManager* WPoolManager::getInstance() {
+    static WPoolManager* instance = new WPoolManager();
+    return instance;
+}
+
+WPoolManager::WPoolManager() = default;
+
+Node* WPoolManager::getParent() const {
+    return parent_;
+}
+
+void WPoolManager::setParent(Node* parkingNode) {
+    parent_ = parkingNode;
+}
+
+void* WPoolManager::markerFor(const std::string& name) {
+    for (const PoolKind& kind : kKinds) {
+        if (name == kind.name) {
+            return kind.marker;
+        }
+    }
+    return nullptr;
+}
+
+std::string WPoolManager::nameOfMarker(const void* userData) {
+    if (userData == nullptr) {
+        return "";
+    }
+    for (const PoolKind& kind : kKinds) {
+        if (userData == kind.marker) {
+            return kind.name;
+        }
+    }
+    return "";
+}
+
+bool WPoolManager::registerConstructor(const std::string& name, Constructor constructor) {
+    if (markerFor(name) == nullptr) {
+        return false;
+    }
+    constructors_[name] = std::move(constructor);
+    missingConstructorLogged_.erase(name);
+    return true;
+}
+
+Node* WPoolManager::construct(const std::string& name) {
+    auto registered = constructors_.find(name);
+    if (registered != constructors_.end() && registered->second) {
+        return registered->second();
+    }
+    if (name == SPRITE) {
+        return new (std::nothrow) WSprite();
+    }
+    if (name == BUTTON) {
+        return new (std::nothrow) WButtonSprite();
+    }
+    if (name == LABEL) {
+        return new (std::nothrow) WLabel();
+    }
+    if (name == PROGRESS_TIMER) {
+        return new (std::nothrow) WProgressTimer();
+    }
+    if (missingConstructorLogged_.insert(name).second) {
+        engine::log("pool %s has no constructor", name.c_str());
+    }
+    return nullptr;
+}
+
+Node* WPoolManager::getObject(const std::string& name) {
+    void* marker = markerFor(name);
+    if (marker == nullptr) {
+        return nullptr;
+    }
+    RefVector<Node>& pool = pools_[name];
+    if (!pool.empty()) {
+        // Held here while it leaves the pool; the reset may hand out or park other nodes,
+        // so nothing of the pool vector is kept across it.
+        RefPtr<Node> node(pool.front());
+        pool.eraseObject(node.get());
+        cleanAndResetContent(node.get());
+        cleanAllChildrent(node.get(), name, false);
+        node->setVisible(true);
+        node->setName(name);
+        node->retain();  // the caller's reference
+        return node.get();
+    }
+    Node* node = construct(name);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    node->setUserData(marker);
+    node->setName(name);
+    return node;
+}
+
+bool WPoolManager::addObject(Node* node, std::string name) {
+    if (node == nullptr) {
+        return false;
+    }
+    if (!name.empty()) {
+        void* marker = markerFor(name);
+        if (marker == nullptr) {
+            return false;
+        }
+        node->setUserData(marker);
+    } else {
+        name = nameOfMarker(node->getUserData());
+        if (name.empty()) {
+            return false;
+        }
+    }
+    RefVector<Node>& pool = pools_[name];
+    // Checked before the timer's sprite is parked: a timer that is already idle holds a
+    // placeholder that must stay its own.
+    if (pool.contains(node)) {
+        return false;
+    }
+    RefPtr<Node> hold(node);
+    if (name == PROGRESS_TIMER) {
+        if (auto* timer = dynamic_cast<engine::ProgressTimer*>(node)) {
+            addObject(timer->getSprite(), "");
+        }
+    }
+    pools_[name].push_back(node);
+    cleanAndResetContent(node);
+    changeParent(node);
+    return true;
+}
+
+void WPoolManager::preload(const std::string& name, const int& count) {
+    if (markerFor(name) == nullptr) {
+        return;
+    }
+    pools_[name];
+    for (int i = 0; i < count; ++i) {
+        Node* node = construct(name);
+        if (node == nullptr) {
+            return;
+        }
+        node->setUserData(markerFor(name));
+        addObject(node, "");
+        node->release();  // the pool and the parking node hold it now
+    }
+}
+
+void WPoolManager::changeParent(Node* node) {
+    if (node == nullptr || node->getParent() == parent_) {
+        return;
+    }
+    RefPtr<Node> hold(node);
+    node->removeFromParent(false);
+    if (parent_ != nullptr) {
+        parent_->addChild(node);
+    }
+}
+
+void WPoolManager::keepAlive(Node* node) {
+    if (kept_.insert(node).second) {
+        node->retain();
+    }
+}
+
+void WPoolManager::replaceTimerSprite(Node* node) {
+    auto* timer = dynamic_cast<engine::ProgressTimer*>(node);
+    if (timer == nullptr) {
+        return;
+    }
+    RefPtr<engine::Sprite> old(timer->getSprite());
+    WSprite* placeholder = WSprite::create("");
+    timer->setSprite(placeholder);
+    if (old && old.get() != placeholder) {
+        addObject(old.get(), "");
+    }
+}
+
+void WPoolManager::cleanAndResetContent(Node* node) {
+    if (node == nullptr) {
+        return;
+    }
+    const void* marker = node->getUserData();
+    if (nameOfMarker(marker).empty()) {
+        node->removeFromParent(true);
+        return;
+    }
+    RefPtr<Node> hold(node);
+    keepAlive(node);
+    node->stopAllActions();
+    node->unscheduleAll();
+    node->setVisible(false);
+    node->setUserObject(nullptr);
+
+    if (isSpriteKind(marker) || marker == &markerButton) {
+        node->resetContent();
+        auto* sprite = dynamic_cast<WSprite*>(node);
+        auto* button = dynamic_cast<WButtonSprite*>(node);
+        if (button != nullptr && marker == &markerButton) {
+            button->setFrame("", "", true);
+            button->resetToggle();
+            button->registerTouch();
+        } else if (sprite != nullptr) {
+            sprite->unregisterTouch();
+        }
+        resetPlacement(node);
+        if (sprite != nullptr) {
+            resetSprite(sprite);
+        }
+        if (button != nullptr && marker == &markerButton) {
+            button->setEffect(0, 1.0f);
+        }
+    } else if (marker == &markerProgressTimer) {
+        resetPlacement(node);
+        node->setColor(engine::Color3B::WHITE);
+        node->setLocalZOrder(0);
+        replaceTimerSprite(node);
+    } else if (marker == &markerLabel) {
+        node->resetContent();
+        resetPlacement(node);
+        node->setColor(engine::Color3B::WHITE);
+        node->setLocalZOrder(0);
+        if (auto* label = dynamic_cast<engine::Label*>(node)) {
+            label->setString("");
+        }
+    }
+    node->removeFromParent(false);
+}
+
+void WPoolManager::cleanAllChildrent(Node* node, const std::string& /*name*/, const bool& cleanup) {
+    if (node == nullptr || node->getUserData() == &markerLabel) {
+        return;
+    }
+    node->removeAllChildren(cleanup);
+}
+
+void WPoolManager::getChildrenInPool(Node* node, RefVector<Node>& out) {
+    if (node == nullptr) {
+        return;
+    }
+    std::deque<Node*> queue;
+    for (Node* child : node->getChildren()) {
+        queue.push_back(child);
+    }
+    while (!queue.empty()) {
+        Node* current = queue.front();
+        queue.pop_front();
+        if (current->getUserData() != nullptr) {
+            out.push_back(current);
+        }
+        // A label's children are its letters, never pooled.
+        if (current->getUserData() == &markerLabel) {
+            continue;
+        }
+        for (Node* child : current->getChildren()) {
+            queue.push_back(child);
+        }
+    }
+}
+
+bool WPoolManager::cleanObject(Node* node, const bool& includeSelf, const bool& detach) {
+    if (node == nullptr) {
+        return false;
+    }
+    RefPtr<Node> hold(node);
+    RefVector<Node> list;
+    getChildrenInPool(node, list);
+    const bool included = includeSelf && node->getUserData() != nullptr;
+    if (included) {
+        list.insert(0, node);
+    }
+    // Deepest first, the node itself last.
+    for (size_t i = list.size(); i > 0; --i) {
+        addObject(list.at(i - 1), "");
+    }
+    if (funcOnCleanObject) {
+        const RefVector<Node> copy(list);
+        funcOnCleanObject(copy);
+    }
+    cleanAllChildrent(node, "", false);
+    if (detach) {
+        node->removeFromParent(!included);
+    }
+    return included;
+}
+
+void WPoolManager::privateCleanObject(Node* node) {
+    cleanObject(node, true, true);
+}
+
+void WPoolManager::privateChildrenObject(Node* node) {
+    cleanObject(node, false, false);
+}
+
+int WPoolManager::getPoolSize(const std::string& name) const {
+    auto pool = pools_.find(name);
+    return pool == pools_.end() ? 0 : static_cast<int>(pool->second.size());
+}
+
+bool WPoolManager::isParked(Node* node) const {
+    const std::string name = nameOfMarker(node == nullptr ? nullptr : node->getUserData());
+    auto pool = pools_.find(name);
+    return pool != pools_.end() && pool->second.contains(node);
+}
+
+bool WPoolManager::hasPool(const std::string& name) const {
+    return pools_.count(name) != 0;
+}
+
+void WPoolManager::resetForTests() {
+    std::map<std::string, RefVector<Node>> pools;
+    pools.swap(pools_);
+    for (auto& entry : pools) {
+        for (Node* node : entry.second) {
+            if (parent_ != nullptr && node->getParent() == parent_) {
+                node->removeFromParent(true);
+            }
+        }
+    }
+    pools.clear();
+    std::unordered_set<Node*> kept;
+    kept.swap(kept_);
+    for (Node* node : kept) {
+        node->release();
+    }
+    parent_ = nullptr;
+    funcOnCleanObject = nullptr;
+    missingConstructorLogged_.clear();
+}

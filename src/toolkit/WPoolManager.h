@@ -1,0 +1,94 @@
+// The named pools of reusable nodes: hands nodes out by pool name, takes single nodes or
+// whole subtrees back, resets them on the way in and out and parks idle ones under an
+// invisible parking node. Nodes that have been through a pool live for the whole run.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_set>
+
+#include "engine/base/RefVector.h"
+#include "engine/scene/Node.h"
+
+class WPoolManager {
+public:
+    // The seven pool names.
+    static const char* const SPRITE;
+    static const char* const BUTTON;
+    static const char* const EFFECT_SPRITE;
+    static const char* const CELL_SPRITE;
+    static const char* const FRUIT_SPRITE;
+    static const char* const PROGRESS_TIMER;
+    static const char* const LABEL;
+
+    // Makes one new node of a pool's class, carrying one reference for the caller.
+    using Constructor = std::function<engine::Node*()>;
+
+    static WPoolManager* getInstance();
+
+    virtual ~WPoolManager() = default;
+    virtual engine::Node* getParent() const;
+    virtual void setParent(engine::Node* parkingNode);
+
+    // Receives every list of nodes just given back, the cleaned node first when included.
+    std::function<void(const engine::RefVector<engine::Node>&)> funcOnCleanObject;
+
+    // A node of pool `name`, carrying one reference for the caller (the creators hand it to
+    // the autorelease pool); null for an unknown name or a pool without a constructor.
+    engine::Node* getObject(const std::string& name);
+    // Parks one node; `name` empty takes the pool from the node's marker.
+    bool addObject(engine::Node* node, std::string name);
+    void preload(const std::string& name, const int& count);
+    bool cleanObject(engine::Node* node, const bool& includeSelf, const bool& detach);
+    void privateCleanObject(engine::Node* node);
+    void privateChildrenObject(engine::Node* node);
+
+    // ---- Extras (WPoolManagerExtras.cpp) ----
+    // "s: %d, b: %d, eff: %d, cell: %d, fruit: %d, progress: %d, wlabel: %d" with the idle
+    // counts of the seven pools.
+    std::string getDebug() const;
+    // A node named after its pool is parked and loses its name; a node without a name runs
+    // the base node's exit sequence instead.
+    void privateExitObject(engine::Node* node);
+
+    void changeParent(engine::Node* node);
+    void cleanAndResetContent(engine::Node* node);
+    void cleanAllChildrent(engine::Node* node, const std::string& name, const bool& cleanup);
+    void getChildrenInPool(engine::Node* node, engine::RefVector<engine::Node>& out);
+
+    // The board pools construct classes the toolkit does not know; their owner registers
+    // the constructor at start-up. Only the seven names are accepted.
+    bool registerConstructor(const std::string& name, Constructor constructor);
+
+    // Marker kept in a pooled node's user data; null for a name outside the seven.
+    static void* markerFor(const std::string& name);
+    // Pool name of a marker; "" for anything that is not one of the seven markers.
+    static std::string nameOfMarker(const void* userData);
+
+    // Idle nodes in pool `name` (0 for a pool never used).
+    int getPoolSize(const std::string& name) const;
+    bool isParked(engine::Node* node) const;
+    bool hasPool(const std::string& name) const;
+
+    // Tests only: drops every pool and every lasting reference and forgets the parking node
+    // and the hook; registered constructors stay.
+    void resetForTests();
+
+private:
+    WPoolManager();
+    WPoolManager(const WPoolManager&) = delete;
+    WPoolManager& operator=(const WPoolManager&) = delete;
+
+    engine::Node* construct(const std::string& name);
+    void keepAlive(engine::Node* node);
+    void replaceTimerSprite(engine::Node* timer);
+
+    engine::Node* parent_ = nullptr;
+    std::map<std::string, engine::RefVector<engine::Node>> pools_;
+    std::map<std::string, Constructor> constructors_;
+    std::set<std::string> missingConstructorLogged_;
+    // Nodes holding the pool's lasting reference (taken once per node).
+    std::unordered_set<engine::Node*> kept_;
+};

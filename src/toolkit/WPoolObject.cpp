@@ -1,0 +1,26 @@
+#include "toolkit/WPoolObject.h"
+
+#include "engine/scene/Node.h"
+#include "toolkit/WPoolManager.h"
+
+engine::Node* WPoolObject::poolNode() {
+    return dynamic_cast<engine::Node*>(this);
+}
+
+void WPoolObject::onEnter() {
+    if (engine::Node* node = poolNode()) {
+        node->onEnterPurmase();
+    }
+}
+
+void WPoolObject::onExit() {
+    if (engine::Node* node = poolNode()) {
+        node->onExitPurmase();
+    }
+}
+
+void WPoolObject::onClear() {
+    if (engine::Node* node = poolNode()) {
+        WPoolManager::getInstance()->cleanObject(node, true, true);
+    }
+}

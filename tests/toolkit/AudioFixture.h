@@ -1,0 +1,49 @@
+// Engine state, a folder of sound files on the search path and fresh audio back ends.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "engine/audio/AudioLog.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/SimpleAudio.h"
+#include "engine/io/FileSystem.h"
+#include "support/ScratchFolder.h"
+#include "support/engine/EngineFixture.h"
+#include "toolkit/WAudioControl.h"
+
+namespace toolkittest {
+
+class AudioFixture : public engine::testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        for (const char* name : {"bg1.mp3", "bg2.mp3", "snd_click.mp3", "snd_rain.mp3", "snd_wind.mp3"}) {
+            folder_.write(name, "ID3");
+        }
+        engine::FileSystem::getInstance()->resetForTesting();
+        engine::FileSystem::getInstance()->setSearchPaths({folder_.path()});
+        engine::audio::SimpleAudio::getInstance()->resetForTests();
+        engine::audio::AudioMixer::getInstance()->resetForTests();
+        WAudioControl::getInstance()->resetForTests();
+        engine::audio::AudioLog::getInstance()->clear();
+    }
+    void TearDown() override {
+        WAudioControl::getInstance()->resetForTests();
+        engine::audio::SimpleAudio::getInstance()->resetForTests();
+        engine::audio::AudioMixer::getInstance()->resetForTests();
+        engine::audio::AudioLog::getInstance()->clear();
+        engine::FileSystem::getInstance()->resetForTesting();
+        EngineFixture::TearDown();
+    }
+
+    static std::size_t count(const std::string& operation) {
+        return engine::audio::AudioLog::getInstance()->withOperation(operation).size();
+    }
+    static WAudioControl* audio() { return WAudioControl::getInstance(); }
+
+private:
+    testsupport::ScratchFolder folder_{"sounds"};
+};
+
+}  // namespace toolkittest
