@@ -210,17 +210,36 @@ TEST_F(SkeletonNodeTest, FruitUpgradeSequenceRunsOnDoneOnce) {
 }
 
 TEST_F(SkeletonNodeTest, ListenerMayRemoveTheNode) {
-    SkeletonNode* node = addFruit();
+    // Destroyed as soon as its update lets go of it: the scene held the last reference.
+    class Watched : public SkeletonNode {
+    public:
+        ~Watched() override { *destroyed = true; }
+        bool* destroyed = nullptr;
+    };
+    bool destroyed = false;
+    auto* node = new Watched();
+    node->destroyed = &destroyed;
+    ASSERT_TRUE(node->initWithFile("ske/fruit.json", "ske/fruit.atlas"));
+    scene()->addChild(node);
+    node->release();
+    int eventsAfterRemoval = 0;
     bool removed = false;
     node->setOnEvent([&](int, const SkeletonEvent& e) {
+        if (removed) ++eventsAfterRemoval;
         if (e.name == "item_event3") {
             node->removeFromParent();
             removed = true;
+            EXPECT_FALSE(destroyed);  // held while its update runs
         }
     });
     node->play(0, "idle", true);
-    testing::runFrames(30);
+    testing::runFrames(14);
+    EXPECT_FALSE(removed);
+    testing::runFrames(1);  // 0.25 s: the event key
     EXPECT_TRUE(removed);
+    EXPECT_TRUE(destroyed);
+    testing::runFrames(30);
+    EXPECT_EQ(eventsAfterRemoval, 0);
 }
 
 }  // namespace
