@@ -15,11 +15,11 @@ protected:
     void SetUp() override {
         FileSystem::getInstance()->resetForTesting();
         FileSystem::getInstance()->setSearchPaths({folder.path()});
-        fixtures::PngLayout spec;
-        spec.width = 32;
-        spec.height = 32;
-        spec.rows.assign(32 * 32 * 4, 0xff);
-        folder.write("ui/atlas.png", fixtures::encodePng(spec));
+        fixtures::PngLayout layout;
+        layout.width = 32;
+        layout.height = 32;
+        layout.rows.assign(32 * 32 * 4, 0xff);
+        folder.write("ui/atlas.png", fixtures::encodePng(layout));
     }
     void TearDown() override {
         SpriteFrameCache::getInstance()->removeAll();
