@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+#include "engine/tilemap/TmxMap.h"
 #include "state/ItemType.h"
 #include "state/StructBuyItemBooster.h"
 #include "state/StructFriendFacebook.h"
@@ -22,16 +24,12 @@
 
 class WHelper;
 
-namespace engine {
-class TmxMap;
-}
-
 class DatabaseController {
 public:
     // Created on first use: loads the stored progress, then reads both level files. The file
     // layer's search path and resource key must be set before.
     static DatabaseController* getInstance();
-    virtual ~DatabaseController();
+    virtual ~DatabaseController() = default;
 
     // Run-time fields (nothing here is stored).
     virtual int getPlayTarget() const { return playTarget; }
@@ -115,8 +113,8 @@ public:
     void preloadMap();
     StructInformationGamePlay getInformationMap(const int& index) const;
     StructInformationGamePlay getTutorialMap(const int& index) const;
-    engine::TmxMap* getInforGame() const { return inforGame; }
-    engine::TmxMap* getTutorialGame() const { return tutorialGame; }
+    engine::TmxMap* getInforGame() const { return inforGame.get(); }
+    engine::TmxMap* getTutorialGame() const { return tutorialGame.get(); }
 
     // Test builds rebuild the singleton over the same store ("restart").
     static void resetInstanceForTests();
@@ -274,8 +272,8 @@ private:
     int moneyPurchase3 = 60;
     std::vector<StructBuyItemBooster> boosterItems;
     std::vector<StructFriendFacebook> myFriends;
-    engine::TmxMap* inforGame = nullptr;
-    engine::TmxMap* tutorialGame = nullptr;
+    engine::RefPtr<engine::TmxMap> inforGame;
+    engine::RefPtr<engine::TmxMap> tutorialGame;
     bool clearMailsOnNext = false;
     bool pokeToastArmed = false;
 };

@@ -54,15 +54,14 @@ std::vector<StructInformationGamePlay> readRecords(engine::TmxMap& map, int defa
     return records;
 }
 
-// Loads one level file and retains it; logs when it does not parse, so that a level played
-// from a default record is explained.
-engine::TmxMap* loadLevelFile(const char* file) {
-    engine::TmxMap* map = engine::TmxMap::load(file);
+// Loads one level file; logs when it does not parse, so that a level played from a default
+// record is explained.
+engine::RefPtr<engine::TmxMap> loadLevelFile(const char* file) {
+    engine::RefPtr<engine::TmxMap> map = engine::TmxMap::load(file);
     if (!map) {
         engine::log("Error 'preloadMap': %s", file);
         return nullptr;
     }
-    map->retain();
     fixTilesetSizes(*map, file);
     return map;
 }
@@ -76,8 +75,6 @@ StructInformationGamePlay recordAt(const std::vector<StructInformationGamePlay>&
 
 void DatabaseController::preloadMap() {
     const int defaultBackground = stored::getInt("backgroundID", 1);
-    if (tutorialGame) tutorialGame->release();
-    if (inforGame) inforGame->release();
     tutorialGame = loadLevelFile(kTutorialFile);
     inforGame = loadLevelFile(kLevelFile);
     tutorialRecords.clear();
@@ -92,9 +89,4 @@ StructInformationGamePlay DatabaseController::getInformationMap(const int& index
 
 StructInformationGamePlay DatabaseController::getTutorialMap(const int& index) const {
     return recordAt(tutorialRecords, index);
-}
-
-DatabaseController::~DatabaseController() {
-    if (tutorialGame) tutorialGame->release();
-    if (inforGame) inforGame->release();
 }

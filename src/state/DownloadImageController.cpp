@@ -126,8 +126,7 @@ void DownloadImageController::_deattack() {
     inFlight_ = queue.front();
     queue.pop_front();
     if (downloader_) downloader_->cancelAll();
-    downloader_ = new engine::network::Downloader();
-    downloader_->release();
+    downloader_ = engine::network::Downloader::create();
     downloader_->onFileTaskSuccess = [this](const engine::network::DownloadTask& t) { onFileTaskSuccess(t); };
     downloader_->onTaskError = [this](const engine::network::DownloadTask& t, int code, int internal,
                                       const std::string& text) { onTaskError(t, code, internal, text); };

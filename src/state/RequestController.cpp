@@ -173,8 +173,7 @@ void RequestController::_deattack() {
     inFlight_ = queue.front();
     queue.pop_front();
     if (downloader_) downloader_->cancelAll();
-    downloader_ = new engine::network::Downloader();
-    downloader_->release();  // the RefPtr holds the only reference
+    downloader_ = engine::network::Downloader::create();
     downloader_->setTimeouts(connectTimeout_, totalTimeout_);
     downloader_->onDataTaskSuccess = [this](const engine::network::DownloadTask& task,
                                             std::vector<unsigned char>& data) { onDataTaskSuccess(task, data); };

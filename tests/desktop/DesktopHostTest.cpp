@@ -10,7 +10,12 @@
 #include "engine/platform/GLView.h"
 #include "support/engine/EngineFixture.h"
 
+#include "tools/fake-server/FakeGameServer.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -153,6 +158,35 @@ TEST_F(DesktopHostRun, ScriptedBackKeyAndAccelerationReachListeners) {
     EXPECT_EQ(backs, 1);
     EXPECT_DOUBLE_EQ(x, 0.5);
     engine::DeviceEvents::getInstance()->resetForTests();
+}
+
+}  // namespace
+
+namespace {
+
+class DesktopHostBoot : public engine::testing::EngineFixture {};
+
+TEST_F(DesktopHostBoot, BootsTheStateFromTheDemoDataAndSendsTheFirstBatchToTheFakeServer) {
+    const char* data = std::getenv("GAME_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    HostOptions options;
+    options.dataDir = data;
+    options.writableDir = ::testing::TempDir() + "desktop-boot-writable";
+    std::filesystem::remove_all(options.writableDir);  // a first start: no stored progress
+    desktop::DesktopHost host(options, {});
+    host.start();
+    ASSERT_NE(host.server(), nullptr);
+    ASSERT_TRUE(engine::testing::runUntil([&] {
+        host.advance(1);
+        return host.requestsSeen() >= 4;
+    }, 20.0));
+    std::vector<std::string> types;
+    for (const auto& request : host.server()->requests()) types.push_back(fakeserver::requestTypeName(request.type));
+    EXPECT_EQ(types, (std::vector<std::string>{"request_inapp", "request_newgame", "request_information", "request_sending"}));
+    EXPECT_TRUE(logs().contains("state: level 1, lives 5, bean 1000, gold 20; 363 levels, 18 tutorial levels"));
+    for (const auto& line : logs().lines()) {
+        EXPECT_EQ(line.find("key="), std::string::npos) << line;
+    }
 }
 
 }  // namespace

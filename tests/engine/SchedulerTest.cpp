@@ -130,9 +130,14 @@ TEST_F(SchedulerTest, PausedTargetsAccumulateNothing) {
     // Registered paused: nothing until resumed.
     RefPtr<Node> later(Node::create());
     int laterFires = 0;
-    scheduler()->schedule([&](float) { ++laterFires; }, later.get(), 0.0f, true, "k");
-    engine::testing::runFrames(5);
+    scheduler()->schedule([&](float) { ++laterFires; }, later.get(), 0.25f, true, "k");
+    engine::testing::runFrames(30);
     EXPECT_EQ(laterFires, 0);
+    scheduler()->resumeTarget(later.get());
+    engine::testing::runFrames(14);
+    EXPECT_EQ(laterFires, 0);  // its time starts at the resume
+    engine::testing::runFrames(1);
+    EXPECT_EQ(laterFires, 1);
 }
 
 TEST_F(SchedulerTest, PerFrameEntriesRunByPriorityAndReRegistrationTakesANewPlace) {

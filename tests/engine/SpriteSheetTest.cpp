@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         FileSystem::getInstance()->resetForTesting();
         FileSystem::getInstance()->setSearchPaths({folder.path()});
-        fixtures::PngSpec spec;
+        fixtures::PngLayout spec;
         spec.width = 32;
         spec.height = 32;
         spec.rows.assign(32 * 32 * 4, 0xff);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/RefPtr.h"
 #include "engine/io/FileSystem.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
@@ -127,17 +128,16 @@ TEST_F(RemotePicturesTest, FailedDownloadsHandEmptyPathsAndTheQueueMovesOn) {
 
 TEST_F(RemotePicturesTest, WidgetThatLeftGetsNoCallbackButTheFileIsRemembered) {
     server->setHold(ServerRequest::Avatar, true);
-    AvatarObj* a = avatar();
+    engine::RefPtr<AvatarObj> a = avatar();
     a->setAvatarFacebook("fb4");
     ASSERT_TRUE(server->waitForHeld(ServerRequest::Avatar, 1));
-    a->retain();
     a->removeFromParent();
     server->setHold(ServerRequest::Avatar, false);
     server->release(ServerRequest::Avatar);
     ASSERT_TRUE(avatarsIdle());
     engine::testing::runFrames(2, 0);
     EXPECT_EQ(a->getPicture()->getTexture(), nullptr);
-    a->release();
+    a.reset();
     std::string path;
     EXPECT_TRUE(AvatarFacebookManager::getInstance()->isDownloaded(avatarUrl("fb4"), path));
 

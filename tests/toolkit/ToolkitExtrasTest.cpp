@@ -129,7 +129,7 @@ protected:
 };
 
 TEST_F(SheetStepTest, StepsLoadASheetOrCheckOnePicture) {
-    fixtures::PngSpec spec;
+    fixtures::PngLayout spec;
     spec.width = 64;
     spec.height = 32;
     spec.rows.assign(64 * 32 * 4, 0x80);
