@@ -5,6 +5,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/DeviceEvents.h"
 #include "engine/io/FileSystem.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
@@ -117,6 +118,19 @@ void DesktopHost::feedTouchesUpTo(double time) {
             case ScriptedTouch::Phase::Moved: view->touchesMoved(one); break;
             case ScriptedTouch::Phase::Ended: view->touchesEnded(one); break;
             case ScriptedTouch::Phase::Cancelled: view->touchesCancelled(one); break;
+            case ScriptedTouch::Phase::Back:
+                engine::DeviceEvents::getInstance()->dispatchKey(engine::KeyCode::KEY_BACK, true);
+                engine::DeviceEvents::getInstance()->dispatchKey(engine::KeyCode::KEY_BACK, false);
+                break;
+            case ScriptedTouch::Phase::Acceleration: {
+                engine::Acceleration reading;
+                reading.x = t.x;
+                reading.y = t.y;
+                reading.z = t.z;
+                reading.timestamp = t.time;
+                engine::DeviceEvents::getInstance()->dispatchAcceleration(reading);
+                break;
+            }
         }
         ++touchesSent_;
         engine::logTagged("desktop", "touch %d %.3f (%.0f, %.0f)", t.id, t.time, t.x, t.y);

@@ -17,6 +17,7 @@
 #include "toolkit/WLabel.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WScene.h"
+#include "toolkit/WSkeleton.h"
 #include "toolkit/WSprite.h"
 
 using engine::Vec2;
@@ -176,6 +177,18 @@ TEST_F(PooledExtrasTest, SequenceEndingInCleanUpReturnsItsNodeOnce) {
     other->runAction(AutoCleanObject::create()->clone());
     frames(2);
     EXPECT_EQ(other->getParent(), nullptr) << "an unpooled node is removed";
+}
+
+TEST_F(PooledExtrasTest, ASkeletonGivenToThePoolsIsRemovedNotParked) {
+    engine::RefPtr<wcustom::WSkeleton> skeleton(wcustom::WSkeleton::createWithFile("none.json", "none.atlas", 1.0f));
+    WSprite* holder = WSprite::create("");
+    scene()->addChild(holder);
+    holder->addChild(skeleton.get());
+    pools()->privateCleanObject(skeleton.get());
+    EXPECT_EQ(skeleton->getParent(), nullptr);
+    EXPECT_FALSE(pools()->isParked(skeleton.get()));
+    frames(1);  // the autorelease pool lets go of it
+    EXPECT_EQ(skeleton->referenceCount(), 1u) << "only this test holds it now";
 }
 
 TEST_F(PooledExtrasTest, MoveTurnsAnAutoRotatingSprite) {

@@ -30,7 +30,7 @@ TEST(EncryptExtras, MoveBitsWrapsAndUndoes) {
 }
 
 TEST(EncryptExtras, HexXxteaIsUppercaseAndRoundTrips) {
-    for (const std::string plain : {std::string("a"), std::string("hello world"), randomBytes(1000, 3)}) {
+    for (const std::string& plain : {std::string("a"), std::string("hello world"), randomBytes(1000, 3)}) {
         const std::string hex = XXTEA::encode(plain, "secret");
         EXPECT_EQ(hex.size(), XXTEA::encodeBufferSize(plain.size()));
         EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
