@@ -42,18 +42,24 @@ void JumpBy::start(Node* target) {
     previousPosition_ = startPosition_;
 }
 
-void JumpBy::update(float t) {
-    if (!target_) return;
+Vec2 JumpBy::offsetAt(float t) const {
     float height = 0.0f;
     if (jumps_ > 0 && height_ != 0.0f) {
         const float f = std::fmod(t * static_cast<float>(jumps_), 1.0f);
         height = height_ * 4.0f * f * (1.0f - f);
     }
-    const Vec2 offset(delta_.x * t, height + delta_.y * t);
+    return Vec2(delta_.x * t, height + delta_.y * t);
+}
+
+Vec2 JumpBy::stackedPoint(const Vec2& offset) {
     // Whatever else moved the node since the last step stays in effect.
-    const Vec2 current = target_->getPosition();
-    startPosition_ += current - previousPosition_;
-    const Vec2 next = startPosition_ + offset;
+    startPosition_ += target_->getPosition() - previousPosition_;
+    return startPosition_ + offset;
+}
+
+void JumpBy::update(float t) {
+    if (!target_) return;
+    const Vec2 next = stackedPoint(offsetAt(t));
     target_->setPosition(next);
     previousPosition_ = next;
 }

@@ -22,6 +22,13 @@ public:
 
 protected:
     JumpBy() = default;
+    // The offset from the start at t (the formula above).
+    Vec2 offsetAt(float t) const;
+    // First moves the start by whatever else moved the target since previousPosition_, then
+    // gives the point at `offset` from it. Subclasses that place the node another way use it
+    // to stack in the same way.
+    Vec2 stackedPoint(const Vec2& offset);
+
     Vec2 delta_;
     float height_ = 0.0f;
     int jumps_ = 0;

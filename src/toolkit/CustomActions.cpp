@@ -5,25 +5,12 @@
 #include <cstdio>
 #include <new>
 
-#include "engine/label/Label.h"
+#include "engine/base/Creation.h"
 #include "engine/base/RefPtr.h"
+#include "engine/label/Label.h"
 #include "engine/scene/Node.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WSprite.h"
-
-namespace {
-
-template <typename T>
-T* finishCreate(T* action, bool ok) {
-    if (!action || !ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
-}  // namespace
 
 // ---- ScoreJumpTo --------------------------------------------------------------------------
 
@@ -34,7 +21,7 @@ ScoreJumpTo* ScoreJumpTo::create(float duration, int from, int to) {
         action->from = from;
         action->to = to;
     }
-    return finishCreate(action, ok);
+    return engine::autoreleasedOrNull(action, ok);
 }
 
 ScoreJumpTo* ScoreJumpTo::clone() const {
@@ -66,49 +53,34 @@ void ScoreJumpTo::update(float t) {
 
 JumpByCustom* JumpByCustom::create(float duration, const engine::Vec2& delta, float height, int jumps, bool rotate) {
     auto* action = new (std::nothrow) JumpByCustom();
-    return finishCreate(action, action && action->initJump(duration, delta, height, jumps, rotate));
+    return engine::autoreleasedOrNull(action, action && action->initJump(duration, delta, height, jumps, rotate));
 }
 
 bool JumpByCustom::initJump(float duration, const engine::Vec2& d, float h, int j, bool r) {
+    // Refused here, before the engine's initialiser would log it.
     if (j < 0) return false;
-    initWithDuration(duration);
-    delta = d;
-    height = h;
-    jumps = j;
     rotate = r;
-    return true;
+    return initWithDuration(duration, d, h, j);
 }
 
 JumpByCustom* JumpByCustom::clone() const {
-    return create(duration_, delta, height, jumps, rotate);
+    return create(duration_, delta_, height_, jumps_, rotate);
 }
 
 JumpByCustom* JumpByCustom::reverse() const {
-    return create(duration_, -delta, height, jumps, rotate);
-}
-
-void JumpByCustom::start(engine::Node* target) {
-    IntervalAction::start(target);
-    startPosition = target->getPosition();
-    previousPosition = startPosition;
+    return create(duration_, -delta_, height_, jumps_, rotate);
 }
 
 void JumpByCustom::update(float t) {
     if (!target_) return;
-    const float f = std::fmod(t * static_cast<float>(jumps), 1.0f);
-    const float y = height * 4.0f * f * (1.0f - f) + delta.y * t;
-    const float x = delta.x * t;
-    // Whatever else moved the node since the last step stays in effect.
-    const engine::Vec2 current = target_->getPosition();
-    startPosition += current - previousPosition;
-    const engine::Vec2 next = startPosition + engine::Vec2(x, y);
-    target_->setPosition(next);
+    const engine::Vec2 previous = previousPosition_;
+    engine::JumpBy::update(t);
     if (rotate) {
-        const double degrees = std::atan2(static_cast<double>(previousPosition.x - next.x),
-                                          static_cast<double>(previousPosition.y - next.y)) * 57.29578;
+        const engine::Vec2 next = previousPosition_;
+        const double degrees = std::atan2(static_cast<double>(previous.x - next.x),
+                                          static_cast<double>(previous.y - next.y)) * 57.29578;
         target_->setRotation(static_cast<float>(degrees));
     }
-    previousPosition = next;
 }
 
 // ---- JumpToCustom -------------------------------------------------------------------------
@@ -117,62 +89,49 @@ JumpToCustom* JumpToCustom::create(float duration, const engine::Vec2& end, floa
     auto* action = new (std::nothrow) JumpToCustom();
     const bool ok = action && action->initJump(duration, engine::Vec2::ZERO, height, jumps, rotate);
     if (ok) action->endPosition = end;
-    return finishCreate(action, ok);
+    return engine::autoreleasedOrNull(action, ok);
 }
 
 JumpToCustom* JumpToCustom::clone() const {
-    return create(duration_, endPosition, height, jumps, rotate);
+    return create(duration_, endPosition, height_, jumps_, rotate);
 }
 
 void JumpToCustom::start(engine::Node* target) {
     JumpByCustom::start(target);
-    delta = endPosition - startPosition;
+    delta_ = endPosition - startPosition_;
 }
 
 // ---- MoveByCustom -------------------------------------------------------------------------
 
 MoveByCustom* MoveByCustom::create(float duration, const engine::Vec2& d, std::function<void(engine::Vec2)> onMove) {
     auto* action = new (std::nothrow) MoveByCustom();
-    const bool ok = action && action->initWithDuration(duration);
-    if (ok) {
-        action->delta = d;
-        action->funcOnMove = std::move(onMove);
-    }
-    return finishCreate(action, ok);
+    return engine::autoreleasedOrNull(action, action && action->initMove(duration, d, std::move(onMove)));
+}
+
+bool MoveByCustom::initMove(float duration, const engine::Vec2& d, std::function<void(engine::Vec2)> onMove) {
+    funcOnMove = std::move(onMove);
+    return initWithDuration(duration, d, 0.0f, 0);
 }
 
 MoveByCustom* MoveByCustom::clone() const {
-    return create(duration_, delta, funcOnMove);
+    return create(duration_, delta_, funcOnMove);
 }
 
 void MoveByCustom::start(engine::Node* target) {
-    IntervalAction::start(target);
-    startPosition = target->getPosition();
-    previousPosition = startPosition;
+    engine::JumpBy::start(target);
     finished = false;
-}
-
-void MoveByCustom::step(float dt) {
-    if (firstTick_) {
-        firstTick_ = false;
-        elapsed_ = 0.0;
-    } else {
-        elapsed_ += dt;
-    }
-    update(progress());
 }
 
 void MoveByCustom::update(float t) {
     if (!target_) return;
-    startPosition += target_->getPosition() - previousPosition;
-    const engine::Vec2 next = startPosition + delta * t;
+    const engine::Vec2 next = stackedPoint(offsetAt(t));
     if (funcOnMove) {
         // The node stays where it is; only motion from elsewhere is stacked next time.
         funcOnMove(next);
     } else {
         place(next);
     }
-    if (target_) previousPosition = target_->getPosition();
+    if (target_) previousPosition_ = target_->getPosition();
     if (t >= 1.0f) finished = true;
 }
 
@@ -180,12 +139,9 @@ void MoveByCustom::update(float t) {
 
 MoveToCustom* MoveToCustom::create(float duration, const engine::Vec2& end, std::function<void(engine::Vec2)> onMove) {
     auto* action = new (std::nothrow) MoveToCustom();
-    const bool ok = action && action->initWithDuration(duration);
-    if (ok) {
-        action->endPosition = end;
-        action->funcOnMove = std::move(onMove);
-    }
-    return finishCreate(action, ok);
+    const bool ok = action && action->initMove(duration, engine::Vec2::ZERO, std::move(onMove));
+    if (ok) action->endPosition = end;
+    return engine::autoreleasedOrNull(action, ok);
 }
 
 MoveToCustom* MoveToCustom::clone() const {
@@ -194,7 +150,7 @@ MoveToCustom* MoveToCustom::clone() const {
 
 void MoveToCustom::start(engine::Node* target) {
     MoveByCustom::start(target);
-    delta = endPosition - startPosition;
+    delta_ = endPosition - startPosition_;
 }
 
 void MoveByCustom::place(const engine::Vec2& point) {
@@ -209,7 +165,7 @@ void MoveByCustom::place(const engine::Vec2& point) {
 
 AutoCleanObject* AutoCleanObject::create() {
     auto* action = new (std::nothrow) AutoCleanObject();
-    return finishCreate(action, action != nullptr);
+    return engine::autoreleasedOrNull(action, action != nullptr);
 }
 
 AutoCleanObject* AutoCleanObject::clone() const {

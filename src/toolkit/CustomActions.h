@@ -7,6 +7,7 @@
 
 #include "engine/actions/InstantAction.h"
 #include "engine/actions/IntervalAction.h"
+#include "engine/actions/MoveActions.h"
 #include "engine/math/Vec2.h"
 
 // Counts a label's number from `from` to `to`: the text and the tag both hold the value shown.
@@ -27,27 +28,21 @@ protected:
     int to = 0;
 };
 
-// Hops along `delta`; other motion of the node during the action is kept. With `rotate` the
-// node's +Y axis points back along its path.
-class JumpByCustom : public engine::IntervalAction {
+// The engine's hop along `delta` (other motion of the node during the action is kept). With
+// `rotate` the node's +Y axis points back along its path.
+class JumpByCustom : public engine::JumpBy {
 public:
     // Null for a negative jump count.
     static JumpByCustom* create(float duration, const engine::Vec2& delta, float height, int jumps, bool rotate);
 
     JumpByCustom* clone() const override;
     JumpByCustom* reverse() const override;
-    void start(engine::Node* target) override;
     void update(float t) override;
 
 protected:
     JumpByCustom() = default;
     bool initJump(float duration, const engine::Vec2& delta, float height, int jumps, bool rotate);
 
-    engine::Vec2 startPosition;
-    engine::Vec2 delta;
-    float height = 0.0f;
-    int jumps = 0;
-    engine::Vec2 previousPosition;
     bool rotate = false;
 };
 
@@ -69,23 +64,22 @@ protected:
 // A straight move by `delta` that keeps other motion of the node. With a move hook the node
 // stays put and the hook receives each point of the path instead. A WSprite target moves
 // through WSprite::setPosition (so it turns when auto-rotating), any other node through its own.
-class MoveByCustom : public engine::IntervalAction {
+class MoveByCustom : public engine::JumpBy {
 public:
     static MoveByCustom* create(float duration, const engine::Vec2& delta, std::function<void(engine::Vec2)> onMove);
 
     MoveByCustom* clone() const override;
+    // No reverse.
+    MoveByCustom* reverse() const override { return nullptr; }
     void start(engine::Node* target) override;
-    void step(float dt) override;
     void update(float t) override;
     bool isFinished() const { return finished; }
 
 protected:
     MoveByCustom() = default;
+    bool initMove(float duration, const engine::Vec2& delta, std::function<void(engine::Vec2)> onMove);
     void place(const engine::Vec2& point);
 
-    engine::Vec2 delta;
-    engine::Vec2 startPosition;
-    engine::Vec2 previousPosition;
     bool finished = false;
     std::function<void(engine::Vec2)> funcOnMove;
 };
@@ -96,6 +90,7 @@ public:
                                 std::function<void(engine::Vec2)> onMove);
 
     MoveToCustom* clone() const override;
+    MoveToCustom* reverse() const override { return nullptr; }
     void start(engine::Node* target) override;
 
 protected:

@@ -91,13 +91,38 @@ void WButtonSprite::moveBy(float dy) {
     WSprite::setPosition(engine::Vec2(position.x, position.y + dy));
 }
 
-void WButtonSprite::runPressEffect() {
+void WButtonSprite::beginEffect() {
     stopActionByTag(EFFECT_TAG);
-    // A second finger pressing before the first one's release must not move it twice.
     if (pressMove != 0.0f) {
         moveBy(-pressMove);
         pressMove = 0.0f;
     }
+}
+
+void WButtonSprite::runEffect(engine::Action* action) {
+    if (action != nullptr) {
+        action->setTag(EFFECT_TAG);
+        runAction(action);
+    }
+}
+
+engine::Action* WButtonSprite::lookEffect(bool pressed) const {
+    if (effectType == 7) {
+        return engine::TintTo::create(0.1f, pressed ? engine::Color3B::GRAY : engine::Color3B::WHITE);
+    }
+    return engine::RotateTo::create(0.1f, engine::Vec3(0.0f, pressed ? 180.0f : 0.0f, 0.0f));
+}
+
+engine::Action* WButtonSprite::bounceBack(float peak, float first, float second, float third) const {
+    return engine::Sequence::create({engine::ScaleTo::create(0.1f, baseScale * peak * first),
+                                     engine::ScaleTo::create(0.08f, baseScale * peak * second),
+                                     engine::ScaleTo::create(0.06f, baseScale * peak * third),
+                                     engine::ScaleTo::create(0.03f, baseScale)});
+}
+
+void WButtonSprite::runPressEffect() {
+    // A second finger pressing before the first one's release must not move it twice.
+    beginEffect();
     engine::Action* action = nullptr;
     switch (effectType) {
         case 1:
@@ -117,61 +142,39 @@ void WButtonSprite::runPressEffect() {
             moveBy(pressMove);
             break;
         case 7:
-            action = engine::TintTo::create(0.1f, engine::Color3B::GRAY);
-            break;
         case 8:
-            action = engine::RotateTo::create(0.1f, engine::Vec3(0.0f, 180.0f, 0.0f));
+            action = lookEffect(true);
             break;
         default:
             break;
     }
-    if (action != nullptr) {
-        action->setTag(EFFECT_TAG);
-        runAction(action);
-    }
+    runEffect(action);
 }
 
 void WButtonSprite::runReleaseEffect() {
-    stopActionByTag(EFFECT_TAG);
     // Only a move made by this touch's press is undone (in one-click mode there is none),
     // whatever effect is set by now.
-    if (pressMove != 0.0f) {
-        moveBy(-pressMove);
-        pressMove = 0.0f;
-    }
+    beginEffect();
     engine::Action* action = nullptr;
-    const float b3 = valueOr(0.95f);
-    const float b4 = valueOr(1.05f);
     switch (effectType) {
         case 1:
         case 2:
             action = engine::ScaleTo::create(0.1f, baseScale);
             break;
         case 3:
-            action = engine::Sequence::create({engine::ScaleTo::create(0.1f, baseScale * b3 * 0.85f),
-                                               engine::ScaleTo::create(0.08f, baseScale * b3 * 1.1f),
-                                               engine::ScaleTo::create(0.06f, baseScale * b3 * 0.95f),
-                                               engine::ScaleTo::create(0.03f, baseScale)});
+            action = bounceBack(valueOr(0.95f), 0.85f, 1.1f, 0.95f);
             break;
         case 4:
-            action = engine::Sequence::create({engine::ScaleTo::create(0.1f, baseScale * b4 * 1.15f),
-                                               engine::ScaleTo::create(0.08f, baseScale * b4 * 0.9f),
-                                               engine::ScaleTo::create(0.06f, baseScale * b4 * 1.05f),
-                                               engine::ScaleTo::create(0.03f, baseScale)});
+            action = bounceBack(valueOr(1.05f), 1.15f, 0.9f, 1.05f);
             break;
         case 7:
-            action = engine::TintTo::create(0.1f, engine::Color3B::WHITE);
-            break;
         case 8:
-            action = engine::RotateTo::create(0.1f, engine::Vec3(0.0f, 0.0f, 0.0f));
+            action = lookEffect(false);
             break;
         default:
             break;
     }
-    if (action != nullptr) {
-        action->setTag(EFFECT_TAG);
-        runAction(action);
-    }
+    runEffect(action);
 }
 
 void WButtonSprite::runReleaseSide() {
@@ -188,17 +191,7 @@ bool WButtonSprite::_isTouched(Touch* touch) {
 }
 
 bool WButtonSprite::onTouchBegan(Touch* touch, Event* event) {
-    touchBeganLocation = glLocation(touch);
-    if (!acceptsTouch()) {
-        return false;
-    }
-    if (oneClick) {
-        if (_isTouched(touch)) {
-            onTouchEnded(touch, event);
-        }
-        return false;
-    }
-    if (!_isTouched(touch)) {
+    if (!pressClaims(touch, event)) {
         return false;
     }
     if (changeFrame) {

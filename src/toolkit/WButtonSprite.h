@@ -45,6 +45,14 @@ public:
     const std::string& getFramePressed() const { return framePressed; }
 
 private:
+    // Stops the running effect and undoes a move this touch's press made.
+    void beginEffect();
+    // Runs `action` (may be null) under the effect tag.
+    void runEffect(engine::Action* action);
+    // Effects 7 (grey tint) and 8 (turn about Y): the pressed look, or back from it.
+    engine::Action* lookEffect(bool pressed) const;
+    // Release of effects 3 and 4: overshoots of base × peak × each factor, then the base.
+    engine::Action* bounceBack(float peak, float first, float second, float third) const;
     void runPressEffect();
     // Undoes the press effect and, with image switching on, shows the normal image.
     void runReleaseSide();

@@ -1,8 +1,6 @@
 #include "toolkit/WScene.h"
 
 #include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/Touch.h"
 
 using engine::Event;
 using engine::Touch;
@@ -58,36 +56,14 @@ void WScene::onTouchesEnded(std::vector<Touch*> touches, Event* event) {
 }
 
 void WScene::registerTouch(bool swallow) {
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (listenerAllAtOnce) {
-        dispatcher->removeListener(listenerAllAtOnce.get());
-        listenerAllAtOnce.reset();
-    }
-    if (listenerOneByOne) {
-        return;
-    }
-    listenerOneByOne = engine::OneByOneTouchListener::create();
-    listenerOneByOne->onBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listenerOneByOne->onMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listenerOneByOne->onEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
     // Screens reset their own touch state on a release, so a cancel is passed on as one.
-    listenerOneByOne->onCancelled = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listenerOneByOne->setSwallowTouches(swallow);
-    dispatcher->addListener(listenerOneByOne.get(), this);
+    touchListeners.listenOneByOne(this, swallow, &WScene::onTouchEnded);
 }
 
 void WScene::unregisterTouch() {
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (listenerOneByOne) {
-        dispatcher->removeListener(listenerOneByOne.get());
-        listenerOneByOne.reset();
-    }
-    if (listenerAllAtOnce) {
-        dispatcher->removeListener(listenerAllAtOnce.get());
-        listenerAllAtOnce.reset();
-    }
+    touchListeners.removeAll();
 }
 
 bool WScene::isRegisteredTouch() const {
-    return listenerOneByOne || listenerAllAtOnce;
+    return touchListeners.any();
 }

@@ -7,8 +7,8 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/input/DeviceEvents.h"
-#include "engine/input/TouchListener.h"
 #include "engine/scene/Node.h"
+#include "toolkit/TouchListeners.h"
 #include "toolkit/WPoolObject.h"
 
 namespace engine {
@@ -64,8 +64,7 @@ public:
 
 protected:
     engine::Size visibleSize;
-    engine::RefPtr<engine::OneByOneTouchListener> listenerOneByOne;
-    engine::RefPtr<engine::AllAtOnceTouchListener> listenerAllAtOnce;
+    TouchListeners touchListeners;
     engine::RefPtr<engine::KeyboardListener> listenerKeyboard;
     engine::RefPtr<engine::AccelerationListener> listenerAcceleration;
 };

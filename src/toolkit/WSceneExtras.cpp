@@ -1,7 +1,5 @@
 #include "toolkit/WScene.h"
 
-#include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "toolkit/WAudioControl.h"
 #include "toolkit/WPoolManager.h"
 
@@ -18,24 +16,7 @@ void WScene::playBackground(const std::string& name) {
 }
 
 void WScene::registerMultiTouch() {
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (listenerOneByOne) {
-        dispatcher->removeListener(listenerOneByOne.get());
-        listenerOneByOne.reset();
-    }
-    if (listenerAllAtOnce) return;
-    listenerAllAtOnce = engine::AllAtOnceTouchListener::create();
-    listenerAllAtOnce->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesBegan(touches, event);
-    };
-    listenerAllAtOnce->onTouchesMoved = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesMoved(touches, event);
-    };
-    listenerAllAtOnce->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesEnded(touches, event);
-    };
-    listenerAllAtOnce->onTouchesCancelled = listenerAllAtOnce->onTouchesEnded;
-    dispatcher->addListener(listenerAllAtOnce.get(), this);
+    touchListeners.listenAllAtOnce(this, true);
 }
 
 void WScene::registerKeyback() {

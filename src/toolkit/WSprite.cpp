@@ -1,7 +1,6 @@
 #include "toolkit/WSprite.h"
 
 #include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileSystem.h"
@@ -105,37 +104,15 @@ void WSprite::setimageNameNow(std::string name) {
 }
 
 void WSprite::registerTouch() {
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (listenerAllAtOnce) {
-        dispatcher->removeListener(listenerAllAtOnce.get());
-        listenerAllAtOnce.reset();
-    }
-    if (listenerOneByOne) {
-        return;
-    }
-    listenerOneByOne = engine::OneByOneTouchListener::create();
-    listenerOneByOne->onBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listenerOneByOne->onMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listenerOneByOne->onEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listenerOneByOne->onCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    listenerOneByOne->setSwallowTouches(true);
-    dispatcher->addListener(listenerOneByOne.get(), this);
+    touchListeners.listenOneByOne(this, true, &WSprite::onTouchCancelled);
 }
 
 void WSprite::unregisterTouch() {
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (listenerOneByOne) {
-        dispatcher->removeListener(listenerOneByOne.get());
-        listenerOneByOne.reset();
-    }
-    if (listenerAllAtOnce) {
-        dispatcher->removeListener(listenerAllAtOnce.get());
-        listenerAllAtOnce.reset();
-    }
+    touchListeners.removeAll();
 }
 
 bool WSprite::isRegisteredTouch() const {
-    return listenerOneByOne || listenerAllAtOnce;
+    return touchListeners.any();
 }
 
 void WSprite::enableTouch(bool on) {
@@ -155,13 +132,14 @@ void WSprite::enableOneClick(bool on) {
 }
 
 void WSprite::enableSwallow(bool on) {
-    if (listenerOneByOne) {
-        listenerOneByOne->setSwallowTouches(on);
+    if (engine::OneByOneTouchListener* listener = touchListeners.oneByOne()) {
+        listener->setSwallowTouches(on);
     }
 }
 
 bool WSprite::isSwallowTouch() const {
-    return listenerOneByOne && listenerOneByOne->isSwallowTouches();
+    const engine::OneByOneTouchListener* listener = touchListeners.oneByOne();
+    return listener != nullptr && listener->isSwallowTouches();
 }
 
 void WSprite::setRect(Rect value) {
@@ -237,7 +215,8 @@ bool WSprite::acceptsTouch() const {
 }
 
 bool WSprite::isDragRelease() const {
-    return listenerOneByOne && !listenerOneByOne->isSwallowTouches() &&
+    const engine::OneByOneTouchListener* listener = touchListeners.oneByOne();
+    return listener != nullptr && !listener->isSwallowTouches() &&
            touchBeganLocation.distance(touchEndedLocation) > kDragDistance;
 }
 
@@ -260,7 +239,7 @@ bool WSprite::_isTouched(Touch* touch) {
     return getRect().containsPoint(local);
 }
 
-bool WSprite::onTouchBegan(Touch* touch, Event* event) {
+bool WSprite::pressClaims(Touch* touch, Event* event) {
     touchBeganLocation = glLocation(touch);
     if (!acceptsTouch()) {
         return false;
@@ -272,6 +251,10 @@ bool WSprite::onTouchBegan(Touch* touch, Event* event) {
         return false;
     }
     return _isTouched(touch);
+}
+
+bool WSprite::onTouchBegan(Touch* touch, Event* event) {
+    return pressClaims(touch, event);
 }
 
 void WSprite::onTouchMoved(Touch* /*touch*/, Event* /*event*/) {}

@@ -8,7 +8,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/sprite/Sprite.h"
-#include "engine/input/TouchListener.h"
+#include "toolkit/TouchListeners.h"
 #include "toolkit/WPoolObject.h"
 #include "toolkit/WTexture2D.h"
 
@@ -90,13 +90,15 @@ protected:
     bool acceptsTouch() const;
     // A release too far from its press on a list row that does not swallow: a drag.
     bool isDragRelease() const;
+    // The start of a touch as every touchable sprite takes it: records the press point; in
+    // one-click mode a hit is released at once and not claimed. True when the touch is claimed.
+    bool pressClaims(engine::Touch* touch, engine::Event* event);
     // Runs the tap callback on a copy, with this node kept alive while it runs.
     void runTap();
     static engine::Vec2 glLocation(engine::Touch* touch);
 
     std::function<void()> funcOnTouch;
-    engine::RefPtr<engine::OneByOneTouchListener> listenerOneByOne;
-    engine::RefPtr<engine::AllAtOnceTouchListener> listenerAllAtOnce;
+    TouchListeners touchListeners;
     std::string imageNameNow;
     engine::Rect rect;
     engine::Vec2 touchBeganLocation;

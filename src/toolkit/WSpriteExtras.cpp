@@ -1,7 +1,5 @@
 #include "toolkit/WSprite.h"
 
-#include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "toolkit/WPoolManager.h"
 
 void WSprite::removeObject() {
@@ -16,23 +14,7 @@ void WSprite::clearObject() {
 }
 
 void WSprite::registerMultiTouch() {
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (listenerOneByOne) {
-        dispatcher->removeListener(listenerOneByOne.get());
-        listenerOneByOne.reset();
-    }
-    if (listenerAllAtOnce) return;
-    listenerAllAtOnce = engine::AllAtOnceTouchListener::create();
-    listenerAllAtOnce->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesBegan(touches, event);
-    };
-    listenerAllAtOnce->onTouchesMoved = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesMoved(touches, event);
-    };
-    listenerAllAtOnce->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesEnded(touches, event);
-    };
-    dispatcher->addListener(listenerAllAtOnce.get(), this);
+    touchListeners.listenAllAtOnce(this, false);
 }
 
 void WSprite::setPosition3D(const engine::Vec3& position) {
