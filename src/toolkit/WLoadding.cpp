@@ -1,9 +1,11 @@
 #include "toolkit/WLoadding.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -11,7 +13,7 @@ engine::Scheduler* scheduler() { return engine::Director::getInstance()->getSche
 
 }  // namespace
 
-WLoadding* WLoadding::create() { return new WLoadding(); }
+WLoadding* WLoadding::create() { return new (std::nothrow) WLoadding(); }
 
 WLoadding::WLoadding() : token_(std::make_shared<WLoadding*>(this)) {}
 
@@ -61,14 +63,11 @@ void WLoadding::runFirstStep() {
         return;
     }
     // A step may release the loader's last owner; stay alive until the count is updated.
-    retain();
-    engine::CallFunc* first = steps_.at(0);
-    first->retain();
+    const engine::RefPtr<WLoadding> keep(this);
+    const engine::RefPtr<engine::CallFunc> first(steps_.at(0));
     first->execute();
-    steps_.eraseObject(first);
-    first->release();
+    steps_.eraseObject(first.get());
     ++done_;
-    release();
 }
 
 void WLoadding::update(float dt) {

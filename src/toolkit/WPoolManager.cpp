@@ -242,9 +242,7 @@ void WPoolManager::changeParent(Node* node) {
 }
 
 void WPoolManager::keepAlive(Node* node) {
-    if (kept_.insert(node).second) {
-        node->retain();
-    }
+    kept_.try_emplace(node, node);
 }
 
 void WPoolManager::replaceTimerSprite(Node* node) {
@@ -402,11 +400,10 @@ void WPoolManager::resetForTests() {
         }
     }
     pools.clear();
-    std::unordered_set<Node*> kept;
+    // Let go of the lasting references only once the map is empty again.
+    std::unordered_map<const Node*, RefPtr<Node>> kept;
     kept.swap(kept_);
-    for (Node* node : kept) {
-        node->release();
-    }
+    kept.clear();
     parent_ = nullptr;
     funcOnCleanObject = nullptr;
     missingConstructorLogged_.clear();

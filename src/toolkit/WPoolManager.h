@@ -7,8 +7,9 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 #include "engine/scene/Node.h"
 
@@ -90,5 +91,5 @@ private:
     std::map<std::string, Constructor> constructors_;
     std::set<std::string> missingConstructorLogged_;
     // Nodes holding the pool's lasting reference (taken once per node).
-    std::unordered_set<engine::Node*> kept_;
+    std::unordered_map<const engine::Node*, engine::RefPtr<engine::Node>> kept_;
 };

@@ -25,30 +25,24 @@ void WSkeleton::startOnTrack(const engine::SkeletonAnimation* animation, bool lo
 }
 
 void WSkeleton::addAnimation(const std::string& name, const bool& loop) {
-    try {
-        const engine::SkeletonAnimation* animation = getData()->findAnimation(name);
-        if (!animation) {
-            // Whoever waits for the end of this animation goes on at once.
-            if (std::function<void()> fn = funcOnEndAnimation) fn();
-            return;
-        }
-        engine::RefPtr<WSkeleton> keep(this);
-        stopAnimation();
-        startOnTrack(animation, loop);
-    } catch (...) {
-        // The runtime's errors while starting an animation are not the caller's concern.
+    const engine::SkeletonAnimation* animation = getData()->findAnimation(name);
+    if (!animation) {
+        // Whoever waits for the end of this animation goes on at once.
+        if (const std::function<void()> fn = funcOnEndAnimation) fn();
+        return;
     }
+    // Stopping fires the old entry's end, whose listener may drop this node.
+    const engine::RefPtr<WSkeleton> keep(this);
+    stopAnimation();
+    startOnTrack(animation, loop);
 }
 
 void WSkeleton::addAnimation(int index, const bool& loop) {
-    try {
-        engine::RefPtr<WSkeleton> keep(this);
-        stopAnimation();
-        const engine::SkeletonAnimation* animation = getData()->getAnimation(index);
-        if (!animation) return;
-        startOnTrack(animation, loop);
-    } catch (...) {
-    }
+    const engine::RefPtr<WSkeleton> keep(this);
+    stopAnimation();
+    const engine::SkeletonAnimation* animation = getData()->getAnimation(index);
+    if (!animation) return;
+    startOnTrack(animation, loop);
 }
 
 void WSkeleton::stopAnimation() {

@@ -140,6 +140,22 @@ TEST_F(CustomActionTest, MoveHookReceivesPointsOnThePath) {
         EXPECT_NEAR(points[k].y, 100.0f - 2.0f * static_cast<float>(k), 1e-3f) << k;
     }
     EXPECT_EQ(node->getPosition(), Vec2(100, 100));
+
+    // Motion from elsewhere still reaches the hook, once: the reported point is the path
+    // plus what moved the node, not a per-frame step of either. The engine move steps after
+    // the custom one in each frame, so the hook sees it one frame late.
+    engine::Node* drifting = addNode(Vec2(0, 0));
+    std::vector<Vec2> seen;
+    drifting->runAction(MoveByCustom::create(0.5f, Vec2(60, 0), [&](Vec2 p) { seen.push_back(p); }));
+    drifting->runAction(engine::MoveBy::create(0.5f, Vec2(0, 30)));
+    runFrames(40);
+    ASSERT_EQ(seen.size(), 31u);
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        EXPECT_NEAR(seen[k].x, 2.0f * static_cast<float>(k), 1e-3f) << k;
+        EXPECT_NEAR(seen[k].y, k == 0 ? 0.0f : static_cast<float>(k - 1), 1e-3f) << k;
+    }
+    EXPECT_NEAR(drifting->getPositionX(), 0.0f, 1e-3f);
+    EXPECT_NEAR(drifting->getPositionY(), 30.0f, 1e-3f);
 }
 
 TEST_F(CustomActionTest, MoveWithoutHookMovesAndStacks) {
