@@ -316,7 +316,7 @@ void WPoolManager::cleanAllChildrent(Node* node, const std::string& /*name*/, co
     node->removeAllChildren(cleanup);
 }
 
-void WPoolManager::getChildrenInPool(Node* node, RefVector<Node>& out) {
+void WPoolManager::getChildrenInPool(Node* node, RefVector<Node>& out) const {
     if (node == nullptr) {
         return;
     }

@@ -57,7 +57,7 @@ public:
     void changeParent(engine::Node* node);
     void cleanAndResetContent(engine::Node* node);
     void cleanAllChildrent(engine::Node* node, const std::string& name, const bool& cleanup);
-    void getChildrenInPool(engine::Node* node, engine::RefVector<engine::Node>& out);
+    void getChildrenInPool(engine::Node* node, engine::RefVector<engine::Node>& out) const;
 
     // The board pools construct classes the toolkit does not know; their owner registers
     // the constructor at start-up. Only the seven names are accepted.

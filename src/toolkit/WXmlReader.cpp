@@ -19,4 +19,7 @@ void WXmlReader::preload(std::string path) {
     table_[" "] = "";
 }
 
-std::string WXmlReader::getNodeTextByTagName(std::string key) { return table_[key]; }
+std::string WXmlReader::getNodeTextByTagName(const std::string& key) const {
+    const auto found = table_.find(key);
+    return found != table_.end() ? found->second : std::string();
+}

@@ -14,8 +14,8 @@ public:
     void preload(std::string path);
     // The whole file through the file layer (packs deciphered); "" when it cannot be read.
     std::string getContentFile(const std::string& path);
-    // "" for a key that is not in the table.
-    std::string getNodeTextByTagName(std::string key);
+    // "" for a key that is not in the table (a look-up never adds the key).
+    std::string getNodeTextByTagName(const std::string& key) const;
 
     const std::map<std::string, std::string>& table() const { return table_; }
     void clearForTesting() { table_.clear(); }

@@ -99,6 +99,22 @@ TEST_F(PooledExtrasTest, SpriteMultiTouchPositionAndTexture) {
     tap(Vec2(10, 10));
     EXPECT_EQ(taps, 1);
 
+    // One kind of listener at a time: going back to one-by-one drops the all-at-once one, so a
+    // touch is not taken twice.
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    sprite->registerTouch();
+    EXPECT_EQ(dispatcher->listenerCountFor(sprite), 1u);
+    tap(Vec2(540, 960));
+    EXPECT_EQ(taps, 2);
+    sprite->registerMultiTouch();
+    sprite->registerMultiTouch();
+    EXPECT_EQ(dispatcher->listenerCountFor(sprite), 1u);
+    sprite->unregisterTouch();
+    EXPECT_FALSE(sprite->isRegisteredTouch());
+    EXPECT_EQ(dispatcher->listenerCountFor(sprite), 0u);
+    tap(Vec2(540, 960));
+    EXPECT_EQ(taps, 2);
+
     sprite->setAutomaticRotate(true);
     sprite->setPosition3D(engine::Vec3(640, 960, 55));
     EXPECT_EQ(sprite->getPosition(), Vec2(640, 960));

@@ -56,6 +56,7 @@ TEST(TextTable, MissingFileLeavesOnlyTheBlankKeysAndLookupsGiveEmptyTexts) {
     reader->preload(engine::FileSystem::getInstance()->fullPathFor("strings.data"));
     EXPECT_EQ(reader->table(), withBlanks({}));
     EXPECT_EQ(reader->getNodeTextByTagName("txt_missing"), "");
+    EXPECT_EQ(reader->table(), withBlanks({})) << "a look-up adds nothing to the table";
 }
 
 TEST(TextTable, ASecondFileOverwritesItsKeysAndKeepsTheOthers) {

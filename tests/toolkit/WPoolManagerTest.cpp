@@ -11,6 +11,8 @@
 #include "engine/base/Boxed.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "ToolkitNodeFixture.h"
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WLabel.h"
@@ -296,6 +298,7 @@ TEST_F(PoolTest, TheNextNodeOfEachKindIsClean) {
             letters = {label->letterSprite(0), label->letterSprite(1)};
         }
         frames(3);
+        ASSERT_TRUE(engine::Director::getInstance()->getScheduler()->isScheduledEveryFrame(node));
         pools->privateCleanObject(node);
         frames(1);
 
@@ -315,6 +318,7 @@ TEST_F(PoolTest, TheNextNodeOfEachKindIsClean) {
         EXPECT_EQ(next->getUserObject(), nullptr);
         EXPECT_EQ(next->runningActionCount(), 0u);
         EXPECT_FALSE(next->isScheduled("tick"));
+        EXPECT_FALSE(engine::Director::getInstance()->getScheduler()->isScheduledEveryFrame(next));
         if (auto* sprite = dynamic_cast<WSprite*>(next)) {
             EXPECT_FALSE(sprite->getFunction());
             EXPECT_EQ(sprite->getTexture(), nullptr);
