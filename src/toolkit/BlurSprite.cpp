@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/base/Creation.h"
+
 namespace {
 
 const char* kVertex = R"(attribute vec4 a_position;
@@ -54,13 +56,7 @@ const char* BlurSprite::fragmentSource() {
 
 BlurSprite* BlurSprite::create(const std::string& file) {
     auto* sprite = new (std::nothrow) BlurSprite();
-    if (!sprite) return nullptr;
-    if (!sprite->initBlur(file)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return engine::autoreleasedOrNull(sprite, sprite && sprite->initBlur(file));
 }
 
 bool BlurSprite::initBlur(const std::string& file) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Creation.h"
 #include "engine/core/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
@@ -12,16 +13,11 @@ using engine::Rect;
 
 WNodeCutted* WNodeCutted::create(Rect clip) {
     auto* node = new (std::nothrow) WNodeCutted();
-    if (node == nullptr) {
-        return nullptr;
+    const bool ok = node != nullptr && node->engine::Node::init();
+    if (ok) {
+        node->rect = clip;
     }
-    if (!node->engine::Node::init()) {
-        delete node;
-        return nullptr;
-    }
-    node->rect = clip;
-    node->autorelease();
-    return node;
+    return engine::autoreleasedOrNull(node, ok);
 }
 
 WNodeCutted::WNodeCutted() = default;

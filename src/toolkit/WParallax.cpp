@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Creation.h"
 #include "engine/core/Director.h"
 
 WParallax* WParallax::create(const std::string& picture, int direction) {
@@ -12,13 +13,7 @@ WParallax* WParallax::create(const std::string& picture, int direction) {
 
 WParallax* WParallax::create(const std::vector<std::string>& pictures, int direction) {
     auto* node = new (std::nothrow) WParallax();
-    if (!node) return nullptr;
-    if (!node->initTiles(pictures, direction)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::autoreleasedOrNull(node, node && node->initTiles(pictures, direction));
 }
 
 bool WParallax::initTiles(const std::vector<std::string>& pictures, int direction) {

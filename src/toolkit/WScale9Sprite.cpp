@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Creation.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "toolkit/WSupport.h"
 
@@ -18,11 +19,5 @@ WScale9Sprite* WScale9Sprite::create(const std::string& name) {
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->find(name);
     if (!frame) return nullptr;
     auto* sprite = new (std::nothrow) WScale9Sprite();
-    if (!sprite) return nullptr;
-    if (!sprite->initWithSpriteFrame(frame, engine::Rect())) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return engine::autoreleasedOrNull(sprite, sprite && sprite->initWithSpriteFrame(frame, engine::Rect()));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/actions/PropertyActions.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Creation.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -16,13 +17,7 @@ constexpr float kDragDistance = 20.0f;
 
 template <typename Init>
 WTextButton* make(WTextButton* button, Init init) {
-    if (!button) return nullptr;
-    if (!init(button)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return engine::autoreleasedOrNull(button, button && init(button));
 }
 
 engine::Vec2 glLocation(engine::Touch* touch) {
