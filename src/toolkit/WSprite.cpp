@@ -1,10 +1,10 @@
 #include "toolkit/WSprite.h"
 
-#include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "toolkit/TouchRules.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WSupport.h"
 
@@ -12,13 +12,6 @@ using engine::Event;
 using engine::Rect;
 using engine::Touch;
 using engine::Vec2;
-
-namespace {
-
-// A release farther than this from its press is a drag, not a tap (list rows).
-constexpr float kDragDistance = 20.0f;
-
-}  // namespace
 
 WSprite* WSprite::create(const std::string& name) {
     auto* sprite = dynamic_cast<WSprite*>(WPoolManager::getInstance()->getObject(WPoolManager::SPRITE));
@@ -147,12 +140,7 @@ void WSprite::setRect(Rect value) {
 }
 
 Rect WSprite::getRect() const {
-    if (!WSupport::equalRect(rect, Rect::ZERO)) {
-        return rect;
-    }
-    const engine::Size size = getContentSize();
-    const Vec2 anchor = getAnchorPoint();
-    return Rect(-size.width * anchor.x, -size.height * anchor.y, size.width, size.height);
+    return touch_rules::hitBox(this, rect);
 }
 
 void WSprite::setOnTouchFunc(std::function<void()> func) {
@@ -198,12 +186,7 @@ void WSprite::clearTexture() {
 }
 
 bool WSprite::isVisibleInScene() const {
-    for (const engine::Node* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
+    return touch_rules::isVisibleUpTheTree(this);
 }
 
 bool WSprite::getInArrayPool() const {
@@ -211,27 +194,21 @@ bool WSprite::getInArrayPool() const {
 }
 
 bool WSprite::acceptsTouch() const {
-    return isVisibleInScene() && touchEnabled && (getOpacity() > 253 || opacityEnabled);
+    return touch_rules::accepts(this, touchEnabled, opacityEnabled);
 }
 
 bool WSprite::isDragRelease() const {
     const engine::OneByOneTouchListener* listener = touchListeners.oneByOne();
     return listener != nullptr && !listener->isSwallowTouches() &&
-           touchBeganLocation.distance(touchEndedLocation) > kDragDistance;
+           touch_rules::isFarRelease(touchBeganLocation, touchEndedLocation);
 }
 
 void WSprite::runTap() {
-    if (!funcOnTouch) {
-        return;
-    }
-    // The handler may give this node back to its pool, which replaces the callback.
-    engine::RefPtr<WSprite> self(this);
-    const std::function<void()> tap = funcOnTouch;
-    tap();
+    touch_rules::runTap(this, funcOnTouch);
 }
 
 Vec2 WSprite::glLocation(Touch* touch) {
-    return engine::Director::getInstance()->viewToGL(touch->getLocationInView());
+    return touch_rules::glLocation(touch);
 }
 
 bool WSprite::_isTouched(Touch* touch) {

@@ -9,20 +9,16 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/label/SystemFont.h"
-#include "toolkit/WSupport.h"
+#include "toolkit/TouchRules.h"
 
 namespace {
-
-constexpr float kDragDistance = 20.0f;
 
 template <typename Init>
 WTextButton* make(WTextButton* button, Init init) {
     return engine::autoreleasedOrNull(button, button && init(button));
 }
 
-engine::Vec2 glLocation(engine::Touch* touch) {
-    return engine::Director::getInstance()->viewToGL(touch->getLocationInView());
-}
+using touch_rules::glLocation;
 
 }  // namespace
 
@@ -86,10 +82,7 @@ bool WTextButton::isSwallowTouch() const {
 }
 
 engine::Rect WTextButton::getRect() const {
-    if (!WSupport::equalRect(hitRect, engine::Rect::ZERO)) return hitRect;
-    const engine::Size size = getContentSize();
-    const engine::Vec2 anchor = getAnchorPoint();
-    return engine::Rect(-size.width * anchor.x, -size.height * anchor.y, size.width, size.height);
+    return touch_rules::hitBox(this, hitRect);
 }
 
 void WTextButton::setScale(float scale) {
@@ -103,14 +96,11 @@ void WTextButton::setEffectScales(float press, float release) {
 }
 
 bool WTextButton::isVisibleInScene() const {
-    for (const engine::Node* n = this; n; n = n->getParent()) {
-        if (!n->isVisible()) return false;
-    }
-    return true;
+    return touch_rules::isVisibleUpTheTree(this);
 }
 
 bool WTextButton::acceptsTouch() const {
-    return isVisibleInScene() && touchEnabled && (getOpacity() > 253 || opacityEnabled);
+    return touch_rules::accepts(this, touchEnabled, opacityEnabled);
 }
 
 bool WTextButton::_isTouched(engine::Touch* touch) {
@@ -133,11 +123,7 @@ void WTextButton::runRelease() {
 }
 
 void WTextButton::runTap() {
-    if (!funcOnTouch) return;
-    // The handler may drop this button; it and the callback stay alive while it runs.
-    engine::RefPtr<WTextButton> self(this);
-    const std::function<void()> tap = funcOnTouch;
-    tap();
+    touch_rules::runTap(this, funcOnTouch);
 }
 
 bool WTextButton::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
@@ -159,7 +145,7 @@ void WTextButton::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (pressed) runRelease();
     pressed = false;
     if (!acceptsTouch()) return;
-    if (!isSwallowTouch() && touchBeganLocation.distance(touchEndedLocation) > kDragDistance) return;
+    if (!isSwallowTouch() && touch_rules::isFarRelease(touchBeganLocation, touchEndedLocation)) return;
     if (_isTouched(touch)) runTap();
 }
 
