@@ -230,13 +230,17 @@ TEST_F(Services, VideoAvailabilityAndHostIds) {
     EXPECT_TRUE(v->isCanPlayVideo(VIDEO_BEAN));
 
     std::vector<std::string> heard;
-    v->beanVideoListener = [&](const bool& ok) { heard.push_back(ok ? "bean true" : "bean false"); };
     engine::testing::LogCapture log;
+    v->setVideoStatus(VIDEO_BEAN, 1);  // no listener yet: only the log line
+    v->beanVideoListener = [&](const bool& ok) { heard.push_back(ok ? "bean true" : "bean false"); };
+    v->healthVideoListener = [&](const bool& ok) { heard.push_back(ok ? "health true" : "health false"); };
     v->setVideoStatus(VIDEO_BEAN, 0);
     v->setVideoStatus(VIDEO_GOLD, 1);
+    v->setVideoStatus(VIDEO_HEALTH, 1);
     v->setVideoStatus(static_cast<VideoType>(7), 1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"bean true"}));
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"VIDEO_FREE_BEAN", "VIDEO_FREE_GOLD"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"bean true", "health true"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"VIDEO_FREE_BEAN", "VIDEO_FREE_BEAN", "VIDEO_FREE_GOLD",
+                                                     "VIDEO_FREE_HEALTH"}));
 }
 
 }  // namespace
