@@ -86,10 +86,11 @@ TEST_F(HostBridgeTest, EmptyHostTextsOnTheCallbackRouteMeanNoValue) {
     EXPECT_EQ(db()->getFacebookId(), "");
     EXPECT_FALSE(db()->hasSocialId());
     EXPECT_EQ(seen, std::vector<std::string>{"login false"});
-    EXPECT_EQ(countCalls("purchaseText "), 3);  // codes 8, 9 and 10, none with a stale text
+    std::vector<std::string> texts;
     for (const std::string& c : calls) {
-        if (c.rfind("purchaseText", 0) == 0) EXPECT_EQ(c, "purchaseText ");
+        if (c.rfind("purchaseText", 0) == 0) texts.push_back(c);
     }
+    EXPECT_EQ(texts, std::vector<std::string>(3, "purchaseText "));  // codes 8, 9 and 10, none stale
     EXPECT_EQ(countCalls("setListFriend "), 1);
     EXPECT_EQ(RequestController::getInstance()->waitingCount(), 0u);
 }
