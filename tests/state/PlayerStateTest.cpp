@@ -100,6 +100,11 @@ TEST_F(PlayerState, LivesFollowTheFullLivesTime) {
         EXPECT_EQ(db()->getNowHeath(), c.lives) << c.fullAt;
         if (c.text) {
             EXPECT_EQ(text, c.text) << c.fullAt;
+        } else {
+            // Far ahead: still a next life within a quarter of an hour, answered at once.
+            EXPECT_EQ(text.size(), 8u) << text;
+            EXPECT_GT(text, "00:00:00");
+            EXPECT_LE(text, "00:15:00");
         }
     }
 }
