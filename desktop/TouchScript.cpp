@@ -28,8 +28,22 @@ bool parseTouchScript(const std::string& text, std::vector<ScriptedTouch>& out, 
         std::istringstream fields(line);
         ScriptedTouch touch;
         std::string phase, rest;
-        if (!(fields >> touch.time >> phase >> touch.id >> touch.x >> touch.y) || (fields >> rest) ||
-            !parsePhase(phase, touch.phase) || touch.time < 0) {
+        std::istringstream probe(line);
+        double time = 0;
+        std::string word;
+        probe >> time >> word;
+        bool ok = false;
+        if (word == "back") {
+            touch.phase = ScriptedTouch::Phase::Back;
+            ok = static_cast<bool>(fields >> touch.time >> phase) && !(fields >> rest);
+        } else if (word == "accel") {
+            touch.phase = ScriptedTouch::Phase::Acceleration;
+            ok = static_cast<bool>(fields >> touch.time >> phase >> touch.x >> touch.y >> touch.z) && !(fields >> rest);
+        } else {
+            ok = static_cast<bool>(fields >> touch.time >> phase >> touch.id >> touch.x >> touch.y) && !(fields >> rest) &&
+                 parsePhase(phase, touch.phase);
+        }
+        if (!ok || touch.time < 0) {
             error = "touch script line " + std::to_string(number) + ": expected '<seconds> <began|moved|ended|cancelled> <id> <x> <y>'";
             return false;
         }

@@ -27,7 +27,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
             static_cast<void*>(action));
         return;
     }
-    action->retain();
     action->managed_ = true;
     target->hasActions_ = true;
     auto it = records_.find(target);
@@ -36,13 +35,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         it->second.paused = paused;
     }
     it->second.actions.push_back(action);
-    entries_.push_back(Entry{action, target, false});
+    entries_.push_back(Entry{RefPtr<Action>(action), target, false});
     action->start(target);
 }
 
 long ActionManager::findEntry(const Action* action) const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i].removed && entries_[i].action == action) return static_cast<long>(i);
+        if (!entries_[i].removed && entries_[i].action.get() == action) return static_cast<long>(i);
     }
     return -1;
 }
@@ -59,22 +58,24 @@ void ActionManager::removeEntry(std::size_t index) {
     Entry& entry = entries_[index];
     if (entry.removed) return;
     entry.removed = true;
-    Action* action = entry.action;
+    Action* action = entry.action.get();
     detach(action, entry.target);
     action->managed_ = false;
     action->stop();
-    // Released after the pass, so an action removed during its own step stays alive until the
-    // step returns.
-    toRelease_.push_back(action);
+    // The entry keeps its reference until the purge after the pass, so an action removed
+    // during its own step stays alive until the step returns.
     if (!updating_) purge();
 }
 
 void ActionManager::purge() {
+    // Released once the list is whole again: a release may destroy an action, and with it the
+    // last reference to a node whose destruction comes back here.
+    std::vector<RefPtr<Action>> releasing;
+    for (Entry& entry : entries_) {
+        if (entry.removed) releasing.push_back(std::move(entry.action));
+    }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
                    entries_.end());
-    std::vector<Action*> releasing;
-    releasing.swap(toRelease_);
-    for (Action* action : releasing) action->release();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -138,9 +139,9 @@ void ActionManager::update(float dt) {
         Node* target = entries_[i].target;
         auto record = records_.find(target);
         if (record == records_.end() || record->second.paused) continue;
-        Action* action = entries_[i].action;
+        RefPtr<Action> holdAction = entries_[i].action;
+        Action* action = holdAction.get();
         RefPtr<Node> holdTarget(target);
-        RefPtr<Action> holdAction(action);
         action->step(dt);
         if (!entries_[i].removed && action->isDone()) removeEntry(i);
     }
@@ -149,19 +150,15 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::resetForTests() {
-    std::vector<Entry> entries;
+    std::vector<Entry> entries;  // released when this returns, after the manager is empty
     entries.swap(entries_);
     records_.clear();
-    std::vector<Action*> releasing;
-    releasing.swap(toRelease_);
     updating_ = false;
     for (Entry& entry : entries) {
         if (entry.removed) continue;
         entry.action->managed_ = false;
         entry.action->stop();
-        releasing.push_back(entry.action);
     }
-    for (Action* action : releasing) action->release();
 }
 
 }  // namespace engine

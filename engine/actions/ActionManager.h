@@ -8,9 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
-class Action;
 class Node;
 
 class ActionManager {
@@ -47,7 +49,7 @@ private:
         std::vector<Action*> actions;  // order of addition
     };
     struct Entry {
-        Action* action;
+        RefPtr<Action> action;  // held until the entry is purged, after the pass
         Node* target;
         bool removed;
     };
@@ -59,7 +61,6 @@ private:
 
     std::vector<Entry> entries_;
     std::unordered_map<const Node*, TargetRecord> records_;
-    std::vector<Action*> toRelease_;
     bool updating_ = false;
 };
 

@@ -2,16 +2,13 @@
 
 #include <new>
 
+#include "engine/base/Creation.h"
+
 namespace engine {
 
 DelayTime* DelayTime::create(float duration) {
     auto* action = new (std::nothrow) DelayTime();
-    if (!action || !action->initWithDuration(duration)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return autoreleasedOrNull(action, action && action->initWithDuration(duration));
 }
 
 DelayTime* DelayTime::clone() const {

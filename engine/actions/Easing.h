@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/actions/IntervalAction.h"
+#include "engine/base/Creation.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -24,13 +25,7 @@ protected:
     // Initialises a freshly allocated easing and autoreleases it; null on failure.
     template <typename T>
     static T* finishCreate(T* ease, IntervalAction* action) {
-        if (!ease) return nullptr;
-        if (!static_cast<ActionEase*>(ease)->initWithAction(action)) {
-            delete ease;
-            return nullptr;
-        }
-        ease->autorelease();
-        return ease;
+        return autoreleasedOrNull(ease, ease && static_cast<ActionEase*>(ease)->initWithAction(action));
     }
 
     RefPtr<IntervalAction> inner_;

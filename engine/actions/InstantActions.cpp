@@ -2,23 +2,15 @@
 
 #include <new>
 
+#include "engine/base/Creation.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-namespace {
-
-template <typename T>
-T* finish(T* action) {
-    if (action) action->autorelease();
-    return action;
-}
-
-}  // namespace
 
 CallFunc* CallFunc::create(std::function<void()> function) {
     auto* action = new (std::nothrow) CallFunc();
     if (action) action->function_ = std::move(function);
-    return finish(action);
+    return autoreleasedOrNull(action, true);
 }
 
 CallFunc* CallFunc::clone() const {
@@ -33,7 +25,7 @@ void CallFunc::execute() {
 }
 
 Show* Show::create() {
-    return finish(new (std::nothrow) Show());
+    return autoreleasedOrNull(new (std::nothrow) Show(), true);
 }
 
 Show* Show::clone() const {
@@ -49,7 +41,7 @@ void Show::execute() {
 }
 
 Hide* Hide::create() {
-    return finish(new (std::nothrow) Hide());
+    return autoreleasedOrNull(new (std::nothrow) Hide(), true);
 }
 
 Hide* Hide::clone() const {
@@ -67,7 +59,7 @@ void Hide::execute() {
 Place* Place::create(const Vec2& position) {
     auto* action = new (std::nothrow) Place();
     if (action) action->position_ = position;
-    return finish(action);
+    return autoreleasedOrNull(action, true);
 }
 
 Place* Place::clone() const {

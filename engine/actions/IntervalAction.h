@@ -22,6 +22,11 @@ protected:
     IntervalAction() = default;
     // Progress for the current elapsed time.
     float progress() const;
+    // The time into the action at progress t: exactly the duration from t = 1 on, so a
+    // composite driven by update(t) reaches its children's ends without rounding.
+    double timeAt(float t) const {
+        return t >= 1.0f ? static_cast<double>(duration_) : static_cast<double>(t) * duration_;
+    }
 
     double elapsed_ = 0.0;
     float duration_ = 0.0f;

@@ -3,29 +3,17 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Creation.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-namespace {
-
-template <typename T>
-T* finish(T* action, bool ok) {
-    if (!action || !ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
-}  // namespace
 
 // ---- JumpBy -------------------------------------------------------------------------------
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
     auto* action = new (std::nothrow) JumpBy();
-    return finish(action, action && action->initWithDuration(duration, delta, height, jumps));
+    return autoreleasedOrNull(action, action && action->initWithDuration(duration, delta, height, jumps));
 }
 
 bool JumpBy::initWithDuration(float duration, const Vec2& delta, float height, int jumps) {
@@ -76,7 +64,7 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
     auto* action = new (std::nothrow) JumpTo();
     const bool ok = action && action->initWithDuration(duration, Vec2::ZERO, height, jumps);
     if (ok) action->endPosition_ = position;
-    return finish(action, ok);
+    return autoreleasedOrNull(action, ok);
 }
 
 JumpTo* JumpTo::clone() const {
@@ -92,7 +80,7 @@ void JumpTo::start(Node* target) {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     auto* action = new (std::nothrow) MoveBy();
-    return finish(action, action && action->initWithDuration(duration, delta, 0.0f, 0));
+    return autoreleasedOrNull(action, action && action->initWithDuration(duration, delta, 0.0f, 0));
 }
 
 MoveBy* MoveBy::clone() const {
@@ -107,7 +95,7 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
     auto* action = new (std::nothrow) MoveTo();
     const bool ok = action && action->initWithDuration(duration, Vec2::ZERO, 0.0f, 0);
     if (ok) action->endPosition_ = position;
-    return finish(action, ok);
+    return autoreleasedOrNull(action, ok);
 }
 
 MoveTo* MoveTo::clone() const {

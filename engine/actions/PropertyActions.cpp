@@ -4,20 +4,11 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Creation.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 namespace {
-
-template <typename T>
-T* finish(T* action, bool ok) {
-    if (!action || !ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
 
 // Difference normalised to (-180, 180], so the rotation goes the shorter way.
 float shorterWay(float from, float to) {
@@ -47,7 +38,7 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
         action->endX_ = scaleX;
         action->endY_ = scaleY;
     }
-    return finish(action, ok);
+    return autoreleasedOrNull(action, ok);
 }
 
 ScaleTo* ScaleTo::clone() const {
@@ -79,7 +70,7 @@ RotateTo* RotateTo::create(float duration, float angleX, float angleY) {
         action->endX_ = angleX;
         action->endY_ = angleY;
     }
-    return finish(action, ok);
+    return autoreleasedOrNull(action, ok);
 }
 
 RotateTo* RotateTo::create(float duration, const Vec3& rotation) {
@@ -89,7 +80,7 @@ RotateTo* RotateTo::create(float duration, const Vec3& rotation) {
         action->is3D_ = true;
         action->end3D_ = rotation;
     }
-    return finish(action, ok);
+    return autoreleasedOrNull(action, ok);
 }
 
 RotateTo* RotateTo::clone() const {
@@ -125,7 +116,7 @@ RotateBy* RotateBy::create(float duration, float angle) {
     auto* action = new (std::nothrow) RotateBy();
     const bool ok = action && action->initWithDuration(duration);
     if (ok) action->angle_ = angle;
-    return finish(action, ok);
+    return autoreleasedOrNull(action, ok);
 }
 
 RotateBy* RotateBy::clone() const {
@@ -151,7 +142,7 @@ void RotateBy::update(float t) {
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
     auto* action = new (std::nothrow) FadeTo();
-    return finish(action, action && action->initWithDuration(duration, opacity));
+    return autoreleasedOrNull(action, action && action->initWithDuration(duration, opacity));
 }
 
 bool FadeTo::initWithDuration(float duration, std::uint8_t opacity) {
@@ -176,7 +167,7 @@ void FadeTo::update(float t) {
 
 FadeIn* FadeIn::create(float duration) {
     auto* action = new (std::nothrow) FadeIn();
-    return finish(action, action && action->initWithDuration(duration, 255));
+    return autoreleasedOrNull(action, action && action->initWithDuration(duration, 255));
 }
 
 FadeIn* FadeIn::clone() const {
@@ -189,7 +180,7 @@ Action* FadeIn::reverse() const {
 
 FadeOut* FadeOut::create(float duration) {
     auto* action = new (std::nothrow) FadeOut();
-    return finish(action, action && action->initWithDuration(duration, 0));
+    return autoreleasedOrNull(action, action && action->initWithDuration(duration, 0));
 }
 
 FadeOut* FadeOut::clone() const {
@@ -206,7 +197,7 @@ TintTo* TintTo::create(float duration, const Color3B& color) {
     auto* action = new (std::nothrow) TintTo();
     const bool ok = action && action->initWithDuration(duration);
     if (ok) action->to_ = color;
-    return finish(action, ok);
+    return autoreleasedOrNull(action, ok);
 }
 
 TintTo* TintTo::create(float duration, std::uint8_t r, std::uint8_t g, std::uint8_t b) {

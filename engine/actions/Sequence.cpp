@@ -2,34 +2,19 @@
 
 #include <new>
 
-#include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
+#include "engine/actions/CompositeChildren.h"
+#include "engine/base/Creation.h"
 
 namespace engine {
 
 Sequence* Sequence::create(const std::vector<Action*>& actions) {
     auto* sequence = new (std::nothrow) Sequence();
-    if (!sequence || !sequence->initWithActions(actions)) {
-        delete sequence;
-        return nullptr;
-    }
-    sequence->autorelease();
-    return sequence;
+    return autoreleasedOrNull(sequence, sequence && sequence->initWithActions(actions));
 }
 
 bool Sequence::initWithActions(const std::vector<Action*>& actions) {
+    if (!composite::checkChildren("Sequence", actions, true)) return false;
     double total = 0.0;
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-        Action* action = actions[i];
-        if (!action) {
-            log("Sequence: null action refused");
-            return false;
-        }
-        if (action->isForever() && i + 1 != actions.size()) {
-            log("Sequence: a never-ending action may only be the last one");
-            return false;
-        }
-    }
     for (Action* action : actions) {
         starts_.push_back(total);
         if (!action->isForever()) total += action->getDuration();
@@ -40,27 +25,11 @@ bool Sequence::initWithActions(const std::vector<Action*>& actions) {
 }
 
 Sequence* Sequence::clone() const {
-    std::vector<RefPtr<Action>> hold;
-    std::vector<Action*> copies;
-    for (Action* action : actions_) {
-        Action* copy = action->clone();
-        if (!copy) return nullptr;
-        hold.emplace_back(copy);
-        copies.push_back(copy);
-    }
-    return create(copies);
+    return composite::createFromCopies<Sequence>(actions_, false, [](const Action& a) { return a.clone(); });
 }
 
 Sequence* Sequence::reverse() const {
-    std::vector<RefPtr<Action>> hold;
-    std::vector<Action*> reversed;
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-        Action* r = (*it)->reverse();
-        if (!r) return nullptr;
-        hold.emplace_back(r);
-        reversed.push_back(r);
-    }
-    return create(reversed);
+    return composite::createFromCopies<Sequence>(actions_, true, [](const Action& a) { return a.reverse(); });
 }
 
 void Sequence::start(Node* target) {
@@ -91,7 +60,7 @@ bool Sequence::isDone() const {
 void Sequence::update(float t) {
     if (!target_ || inForever_) return;
     const unsigned int run = runId_;
-    const double T = t >= 1.0f ? static_cast<double>(duration_) : static_cast<double>(t) * duration_;
+    const double T = timeAt(t);
     while (current_ < actions_.size()) {
         Action* child = actions_[current_];
         const double start = starts_[current_];

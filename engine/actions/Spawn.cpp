@@ -3,33 +3,19 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
+#include "engine/actions/CompositeChildren.h"
+#include "engine/base/Creation.h"
 
 namespace engine {
 
 Spawn* Spawn::create(const std::vector<Action*>& actions) {
     auto* spawn = new (std::nothrow) Spawn();
-    if (!spawn || !spawn->initWithActions(actions)) {
-        delete spawn;
-        return nullptr;
-    }
-    spawn->autorelease();
-    return spawn;
+    return autoreleasedOrNull(spawn, spawn && spawn->initWithActions(actions));
 }
 
 bool Spawn::initWithActions(const std::vector<Action*>& actions) {
+    if (!composite::checkChildren("Spawn", actions, false)) return false;
     float longest = 0.0f;
-    for (Action* action : actions) {
-        if (!action) {
-            log("Spawn: null action refused");
-            return false;
-        }
-        if (action->isForever()) {
-            log("Spawn: a never-ending action cannot be part of a spawn");
-            return false;
-        }
-    }
     for (Action* action : actions) {
         longest = std::max(longest, action->getDuration());
         actions_.push_back(action);
@@ -39,27 +25,11 @@ bool Spawn::initWithActions(const std::vector<Action*>& actions) {
 }
 
 Spawn* Spawn::clone() const {
-    std::vector<RefPtr<Action>> hold;
-    std::vector<Action*> copies;
-    for (Action* action : actions_) {
-        Action* copy = action->clone();
-        if (!copy) return nullptr;
-        hold.emplace_back(copy);
-        copies.push_back(copy);
-    }
-    return create(copies);
+    return composite::createFromCopies<Spawn>(actions_, false, [](const Action& a) { return a.clone(); });
 }
 
 Spawn* Spawn::reverse() const {
-    std::vector<RefPtr<Action>> hold;
-    std::vector<Action*> reversed;
-    for (Action* action : actions_) {
-        Action* r = action->reverse();
-        if (!r) return nullptr;
-        hold.emplace_back(r);
-        reversed.push_back(r);
-    }
-    return create(reversed);
+    return composite::createFromCopies<Spawn>(actions_, false, [](const Action& a) { return a.reverse(); });
 }
 
 void Spawn::start(Node* target) {
@@ -79,7 +49,7 @@ void Spawn::stop() {
 void Spawn::update(float t) {
     if (!target_) return;
     const unsigned int run = runId_;
-    const double T = t >= 1.0f ? static_cast<double>(duration_) : static_cast<double>(t) * duration_;
+    const double T = timeAt(t);
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;
         Action* child = actions_[i];

@@ -29,6 +29,9 @@ public:
     const std::vector<AudioLogEntry>& entries() const { return entries_; }
     void clear() { entries_.clear(); }
     void append(AudioLogEntry entry);
+    // Appends one call of `backend` (the back ends' single way of recording).
+    void record(Backend backend, const char* operation, const std::string& name, int id, bool loop, float volume,
+                float pitch = 1, float pan = 0, float gain = 1);
     // Entries of one operation, in order (a convenience for assertions).
     std::vector<AudioLogEntry> withOperation(const std::string& operation) const;
 

@@ -24,14 +24,22 @@ AudioMixer* AudioMixer::getInstance() {
 }
 
 void AudioMixer::record(const char* operation, const std::string& name, int id, bool loop, float volume) {
-    AudioLogEntry e;
-    e.backend = Backend::Mixer;
-    e.operation = operation;
-    e.name = name;
-    e.id = id;
-    e.loop = loop;
-    e.volume = volume;
-    AudioLog::getInstance()->append(std::move(e));
+    AudioLog::getInstance()->record(Backend::Mixer, operation, name, id, loop, volume);
+}
+
+AudioMixer::Sound* AudioMixer::findSound(int id) {
+    auto it = sounds_.find(id);
+    return it == sounds_.end() ? nullptr : &it->second;
+}
+
+const AudioMixer::Sound* AudioMixer::findSound(int id) const {
+    auto it = sounds_.find(id);
+    return it == sounds_.end() ? nullptr : &it->second;
+}
+
+const std::string& AudioMixer::nameOf(const Sound* sound) {
+    static const std::string none;
+    return sound ? sound->name : none;
 }
 
 void AudioMixer::lazyInit() {
@@ -40,11 +48,7 @@ void AudioMixer::lazyInit() {
 }
 
 void AudioMixer::ensureClock() {
-    if (!clock_) {
-        auto* clock = new MixerClock();
-        clock_ = clock;
-        clock->release();
-    }
+    if (!clock_) clock_ = RefPtr<RefCounted>::adopt(new MixerClock());
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (!scheduler->isScheduledEveryFrame(clock_.get()))
         scheduler->scheduleEveryFrame(clock_.get(), [this](float dt) { advance(dt); }, 0, false);
@@ -82,15 +86,15 @@ void AudioMixer::stopAll() {
 }
 
 void AudioMixer::pause(int id) {
-    auto it = sounds_.find(id);
-    record("pause", it == sounds_.end() ? "" : it->second.name, id, false, 0);
-    if (it != sounds_.end()) it->second.paused = true;
+    Sound* sound = findSound(id);
+    record("pause", nameOf(sound), id, false, 0);
+    if (sound) sound->paused = true;
 }
 
 void AudioMixer::resume(int id) {
-    auto it = sounds_.find(id);
-    record("resume", it == sounds_.end() ? "" : it->second.name, id, false, 0);
-    if (it != sounds_.end()) it->second.paused = false;
+    Sound* sound = findSound(id);
+    record("resume", nameOf(sound), id, false, 0);
+    if (sound) sound->paused = false;
 }
 
 void AudioMixer::pauseAll() {
@@ -105,43 +109,41 @@ void AudioMixer::resumeAll() {
 
 void AudioMixer::setVolume(int id, float volume) {
     volume = clampVolume(volume);
-    auto it = sounds_.find(id);
-    record("setVolume", it == sounds_.end() ? "" : it->second.name, id, false, volume);
-    if (it != sounds_.end()) it->second.volume = volume;
+    Sound* sound = findSound(id);
+    record("setVolume", nameOf(sound), id, false, volume);
+    if (sound) sound->volume = volume;
 }
 
 float AudioMixer::getVolume(int id) const {
-    auto it = sounds_.find(id);
-    return it == sounds_.end() ? 0.f : it->second.volume;
+    const Sound* sound = findSound(id);
+    return sound ? sound->volume : 0.f;
 }
 
 void AudioMixer::setLoop(int id, bool loop) {
-    auto it = sounds_.find(id);
-    record("setLoop", it == sounds_.end() ? "" : it->second.name, id, loop, 0);
-    if (it != sounds_.end()) it->second.loop = loop;
+    Sound* sound = findSound(id);
+    record("setLoop", nameOf(sound), id, loop, 0);
+    if (sound) sound->loop = loop;
 }
 
 bool AudioMixer::isLoop(int id) const {
-    auto it = sounds_.find(id);
-    return it != sounds_.end() && it->second.loop;
+    const Sound* sound = findSound(id);
+    return sound && sound->loop;
 }
 
 float AudioMixer::getDuration(int id) const {
-    auto it = sounds_.find(id);
-    if (it == sounds_.end()) return -1.f;
-    auto d = durations_.find(it->second.name);
+    const Sound* sound = findSound(id);
+    if (!sound) return -1.f;
+    auto d = durations_.find(sound->name);
     return d == durations_.end() ? -1.f : d->second;
 }
 
 SoundState AudioMixer::getState(int id) const {
-    auto it = sounds_.find(id);
-    if (it != sounds_.end()) return it->second.paused ? SoundState::Paused : SoundState::Playing;
+    if (const Sound* sound = findSound(id)) return sound->paused ? SoundState::Paused : SoundState::Playing;
     return id >= 0 && id < nextId_ ? SoundState::Stopped : SoundState::Unknown;
 }
 
 void AudioMixer::setFinishCallback(int id, FinishCallback callback) {
-    auto it = sounds_.find(id);
-    if (it != sounds_.end()) it->second.onFinish = std::move(callback);
+    if (Sound* sound = findSound(id)) sound->onFinish = std::move(callback);
 }
 
 void AudioMixer::setAssumedDuration(const std::string& name, float seconds) {

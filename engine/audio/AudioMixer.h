@@ -62,6 +62,11 @@ private:
     };
     AudioMixer() = default;
     void record(const char* operation, const std::string& name, int id, bool loop, float volume);
+    // The sound playing (or paused) under `id`; null when there is none.
+    Sound* findSound(int id);
+    const Sound* findSound(int id) const;
+    // The sound's file name, "" for none.
+    static const std::string& nameOf(const Sound* sound);
     void ensureClock();
     void advance(float dt);
 

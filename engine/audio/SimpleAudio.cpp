@@ -13,17 +13,7 @@ SimpleAudio* SimpleAudio::getInstance() {
 
 void SimpleAudio::record(const char* operation, const std::string& name, int id, bool loop, float volume,
                          float pitch, float pan, float gain) {
-    AudioLogEntry e;
-    e.backend = Backend::Simple;
-    e.operation = operation;
-    e.name = name;
-    e.id = id;
-    e.loop = loop;
-    e.volume = volume;
-    e.pitch = pitch;
-    e.pan = pan;
-    e.gain = gain;
-    AudioLog::getInstance()->append(std::move(e));
+    AudioLog::getInstance()->record(Backend::Simple, operation, name, id, loop, volume, pitch, pan, gain);
 }
 
 void SimpleAudio::preloadMusic(const std::string& name) {

@@ -21,6 +21,13 @@ public:
     RefPtr(RefPtr&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
     ~RefPtr() { reset(); }
 
+    // Takes over the one reference an object fresh from `new` starts with, without retaining.
+    static RefPtr adopt(T* object) {
+        RefPtr held;
+        held.object_ = object;
+        return held;
+    }
+
     RefPtr& operator=(const RefPtr& other) {
         reset(other.object_);
         return *this;

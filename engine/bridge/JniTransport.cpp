@@ -32,6 +32,8 @@ thread_local AttachedThread attachedThread;
 
 // Deletes a local reference when the call's scope ends.
 struct LocalRef {
+    LocalRef(const LocalRef&) = delete;
+    LocalRef& operator=(const LocalRef&) = delete;
     JNIEnv* env;
     jobject ref;
     ~LocalRef() {

@@ -113,6 +113,7 @@ bool Director::step(float dt) {
         nextFrameHasZeroDelta_ = false;
     }
     if (dt < 0.0f) dt = 0.0f;
+    inStep_ = true;
     deltaTime_ = dt;
     totalTime_ += dt;
     ++totalFrames_;
@@ -128,6 +129,7 @@ bool Director::step(float dt) {
     }
     renderer_->render();
     AutoreleasePool::current().drain();
+    inStep_ = false;
     return true;
 }
 
@@ -151,6 +153,21 @@ void Director::startFrameLoop() {
     mainLoopClockValid_ = false;
 }
 
+void Director::end() {
+    assertGLThread("Director::end");
+    stopFrameLoop();
+    releaseRunningScene();
+    // Inside a frame a caller further up may still use what it just created; the frame drains.
+    if (!inStep_) AutoreleasePool::current().drain();
+}
+
+void Director::releaseRunningScene() {
+    if (!runningScene_) return;
+    RefPtr<Scene> previous = std::move(runningScene_);
+    if (previous->isRunning()) previous->onExit();
+    previous->cleanup();
+}
+
 void Director::pushModelView() {
     modelViewStack_.push_back(modelViewStack_.back());
 }
@@ -165,11 +182,7 @@ void Director::popModelView() {
 
 void Director::resetForTests() {
     glThread_ = std::this_thread::get_id();
-    if (runningScene_) {
-        RefPtr<Scene> previous = std::move(runningScene_);
-        if (previous->isRunning()) previous->onExit();
-        previous->cleanup();
-    }
+    releaseRunningScene();
     AutoreleasePool::current().drain();
     actionManager_->resetForTests();
     scheduler_->resetForTests();
@@ -184,6 +197,7 @@ void Director::resetForTests() {
     frameLoopRunning_ = true;
     nextFrameHasZeroDelta_ = false;
     mainLoopClockValid_ = false;
+    inStep_ = false;
     deltaTime_ = 0.0f;
     totalFrames_ = 0;
     totalTime_ = 0.0;

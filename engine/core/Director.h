@@ -85,6 +85,11 @@ public:
     void stopFrameLoop();
     void startFrameLoop();
     bool isFrameLoopRunning() const { return frameLoopRunning_; }
+    // Ends the run: stops the frame loop, exits and cleans up the running scene (its actions,
+    // schedules and touch listeners go with it) and releases it. Between frames the pending
+    // autoreleases are drained too; called from inside a frame, that frame's drain does it.
+    // The GL view, the managers and the counters stay.
+    void end();
 
     float getDeltaTime() const { return deltaTime_; }
     std::uint64_t getTotalFrames() const { return totalFrames_; }
@@ -104,6 +109,8 @@ public:
 
 private:
     Director();
+    // Exits, cleans up and releases the running scene, if any.
+    void releaseRunningScene();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -118,6 +125,7 @@ private:
     bool frameLoopRunning_ = true;
     bool nextFrameHasZeroDelta_ = false;
     bool mainLoopClockValid_ = false;
+    bool inStep_ = false;
     std::int64_t mainLoopLastMicros_ = 0;
     float deltaTime_ = 0.0f;
     std::uint64_t totalFrames_ = 0;

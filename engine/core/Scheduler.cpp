@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/base/RefCounted.h"
 #include "engine/base/RefPtr.h"
@@ -49,14 +50,27 @@ void Scheduler::removeTimer(Timer* timer) {
     purgeNeeded_ = true;
 }
 
+namespace {
+
+// Moves the removed items of `list` to the end of `dead`, keeping the order of the others.
+template <typename T>
+void takeRemoved(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_ptr<T>>& dead) {
+    auto firstRemoved = std::stable_partition(list.begin(), list.end(),
+                                              [](const std::unique_ptr<T>& item) { return !item->removed; });
+    dead.insert(dead.end(), std::make_move_iterator(firstRemoved), std::make_move_iterator(list.end()));
+    list.erase(firstRemoved, list.end());
+}
+
+}  // namespace
+
 void Scheduler::purge() {
     if (!purgeNeeded_ || iterating_ > 0) return;
-    frameEntries_.erase(std::remove_if(frameEntries_.begin(), frameEntries_.end(),
-                                       [](const std::unique_ptr<FrameEntry>& e) { return e->removed; }),
-                        frameEntries_.end());
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [](const std::unique_ptr<Timer>& t) { return t->removed; }),
-                  timers_.end());
+    // Freed only once both lists are whole again: a callback may hold the last reference to an
+    // object whose destruction unschedules its own entries, which comes back here.
+    std::vector<std::unique_ptr<FrameEntry>> deadEntries;
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    takeRemoved(frameEntries_, deadEntries);
+    takeRemoved(timers_, deadTimers);
     purgeNeeded_ = false;
 }
 

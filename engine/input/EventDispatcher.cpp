@@ -43,16 +43,16 @@ void EventDispatcher::addListener(EventListener* listener, Node* node) {
         log("EventDispatcher::addListener: listener %p is already registered", static_cast<void*>(listener));
         return;
     }
-    listener->retain();
     listener->registered_ = true;
     listener->node_ = node;
-    listeners_.push_back(listener);
+    listeners_.emplace_back(listener);
     byNode_[node].push_back(listener);
     ++node->touchListenerCount_;
 }
 
 void EventDispatcher::removeListener(EventListener* listener) {
     if (!listener || !listener->registered_) return;
+    RefPtr<EventListener> hold(listener);  // the list below may hold the last reference
     listener->registered_ = false;
     Node* node = listener->node_;
     listener->node_ = nullptr;
@@ -64,7 +64,6 @@ void EventDispatcher::removeListener(EventListener* listener) {
         if (list.empty()) byNode_.erase(it);
     }
     if (node) --node->touchListenerCount_;
-    listener->release();
 }
 
 void EventDispatcher::removeListenersFor(Node* node) {
@@ -143,8 +142,7 @@ void EventDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
         if (active_.count(point.id)) dispatchFollowUp(TouchEvent::EventCode::Cancelled, {point.id});
         if (!enabled_) return;  // a cancel handler switched input off
         if (active_.size() >= MAX_TOUCHES) continue;
-        RefPtr<Touch> touch(new Touch(point.id, point.view, point.gl));
-        touch->release();  // RefPtr holds the only reference
+        RefPtr<Touch> touch = RefPtr<Touch>::adopt(new Touch(point.id, point.view, point.gl));
         active_[point.id].touch = touch;
         hold.push_back(touch);
         began.push_back(touch.get());
@@ -153,30 +151,18 @@ void EventDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
 }
 
 void EventDispatcher::touchesMoved(const std::vector<TouchPoint>& points) {
-    if (!enabled_) return;
-    std::vector<int> ids;
-    for (const TouchPoint& point : points) {
-        auto it = active_.find(point.id);
-        if (it == active_.end()) continue;
-        it->second.touch->moveTo(point.view, point.gl);
-        ids.push_back(point.id);
-    }
-    if (!ids.empty()) dispatchFollowUp(TouchEvent::EventCode::Moved, ids);
+    followUp(TouchEvent::EventCode::Moved, points);
 }
 
 void EventDispatcher::touchesEnded(const std::vector<TouchPoint>& points) {
-    if (!enabled_) return;
-    std::vector<int> ids;
-    for (const TouchPoint& point : points) {
-        auto it = active_.find(point.id);
-        if (it == active_.end()) continue;
-        it->second.touch->moveTo(point.view, point.gl);
-        ids.push_back(point.id);
-    }
-    if (!ids.empty()) dispatchFollowUp(TouchEvent::EventCode::Ended, ids);
+    followUp(TouchEvent::EventCode::Ended, points);
 }
 
 void EventDispatcher::touchesCancelled(const std::vector<TouchPoint>& points) {
+    followUp(TouchEvent::EventCode::Cancelled, points);
+}
+
+void EventDispatcher::followUp(TouchEvent::EventCode code, const std::vector<TouchPoint>& points) {
     if (!enabled_) return;
     std::vector<int> ids;
     for (const TouchPoint& point : points) {
@@ -185,7 +171,12 @@ void EventDispatcher::touchesCancelled(const std::vector<TouchPoint>& points) {
         it->second.touch->moveTo(point.view, point.gl);
         ids.push_back(point.id);
     }
-    if (!ids.empty()) dispatchFollowUp(TouchEvent::EventCode::Cancelled, ids);
+    if (!ids.empty()) dispatchFollowUp(code, ids);
+}
+
+EventDispatcher::ActiveTouch* EventDispatcher::activeEntryFor(const Touch* touch) {
+    auto it = active_.find(touch->getId());
+    return it != active_.end() && it->second.touch.get() == touch ? &it->second : nullptr;
 }
 
 void EventDispatcher::dispatchBegan(const std::vector<Touch*>& touches) {
@@ -204,10 +195,7 @@ void EventDispatcher::dispatchBegan(const std::vector<Touch*>& touches) {
             auto callback = oneByOne->onBegan;
             const bool claimed = callback(touch, &event);
             if (!claimed || !oneByOne->isRegistered()) continue;
-            auto state = active_.find(touch->getId());
-            if (state != active_.end() && state->second.touch.get() == touch) {
-                state->second.claimers.emplace_back(oneByOne);
-            }
+            if (ActiveTouch* state = activeEntryFor(touch)) state->claimers.emplace_back(oneByOne);
             if (oneByOne->isSwallowTouches()) {
                 swallowed = true;
                 break;
@@ -221,10 +209,7 @@ void EventDispatcher::dispatchBegan(const std::vector<Touch*>& touches) {
             if (listener->getKind() != EventListener::Kind::TouchAllAtOnce || !isEligible(listener.get())) continue;
             auto* allAtOnce = static_cast<AllAtOnceTouchListener*>(listener.get());
             for (Touch* touch : unswallowed) {
-                auto state = active_.find(touch->getId());
-                if (state != active_.end() && state->second.touch.get() == touch) {
-                    state->second.allAtOnce.emplace_back(allAtOnce);
-                }
+                if (ActiveTouch* state = activeEntryFor(touch)) state->allAtOnce.emplace_back(allAtOnce);
             }
             if (!allAtOnce->onTouchesBegan) continue;
             RefPtr<Node> holdNode(allAtOnce->getNode());
@@ -304,13 +289,12 @@ void EventDispatcher::dispatchFollowUp(TouchEvent::EventCode code, const std::ve
 void EventDispatcher::resetForTests() {
     active_.clear();
     byNode_.clear();
-    std::vector<EventListener*> listeners;
+    std::vector<RefPtr<EventListener>> listeners;
     listeners.swap(listeners_);
-    for (EventListener* listener : listeners) {
+    for (const RefPtr<EventListener>& listener : listeners) {
         if (listener->node_) --listener->node_->touchListenerCount_;
         listener->registered_ = false;
         listener->node_ = nullptr;
-        listener->release();
     }
     enabled_ = true;
     dispatching_ = 0;

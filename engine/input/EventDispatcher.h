@@ -69,6 +69,10 @@ private:
         std::vector<RefPtr<AllAtOnceTouchListener>> allAtOnce;
     };
 
+    // Moves the active touches among `points` and sends them `code`; unknown ids are ignored.
+    void followUp(TouchEvent::EventCode code, const std::vector<TouchPoint>& points);
+    // The entry of `touch` while it is still the active touch of its id, else null.
+    ActiveTouch* activeEntryFor(const Touch* touch);
     void dispatchBegan(const std::vector<Touch*>& touches);
     void dispatchFollowUp(TouchEvent::EventCode code, const std::vector<int>& ids);
     void cancelAllActive();
@@ -76,7 +80,7 @@ private:
     bool isEligible(const EventListener* listener) const;
     void finishDispatch();
 
-    std::vector<EventListener*> listeners_;  // registration order, retained
+    std::vector<RefPtr<EventListener>> listeners_;  // registration order
     std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;
     // Touches begun while dispatch was on; one begun while off never enters, so its later
     // events find no entry and are dropped for its whole life.

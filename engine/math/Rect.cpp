@@ -22,4 +22,15 @@ Rect Rect::unionWithRect(const Rect& o) const {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
+Rect Rect::enclosing(const Vec2* points, std::size_t count) {
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (std::size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 }  // namespace engine

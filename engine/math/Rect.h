@@ -1,6 +1,8 @@
 // Axis-aligned rectangle (origin at its lower-left corner).
 #pragma once
 
+#include <cstddef>
+
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 
@@ -32,6 +34,8 @@ struct Rect {
     bool intersectsRect(const Rect& o) const;
     // Smallest rectangle holding both.
     Rect unionWithRect(const Rect& o) const;
+    // Smallest rectangle holding the `count` points (count > 0).
+    static Rect enclosing(const Vec2* points, std::size_t count);
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <new>
 
+#include "engine/base/Creation.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
@@ -62,9 +64,7 @@ Downloader::Downloader() = default;
 Downloader::~Downloader() { cancelAll(); }
 
 Downloader* Downloader::create() {
-    auto* d = new Downloader();
-    d->autorelease();
-    return d;
+    return autoreleasedOrNull(new (std::nothrow) Downloader(), true);
 }
 
 void Downloader::setTimeouts(double connectSeconds, double totalSeconds) {

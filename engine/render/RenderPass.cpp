@@ -8,20 +8,12 @@
 #include "engine/render/ScissorPoints.h"
 #include "engine/scene/Node.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace engine {
 
 Rect DrawRecord::bounds() const {
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return Rect::enclosing(corners.data(), corners.size());
 }
 
 void DrawCommand::execute(Renderer& /*renderer*/) { RenderPass::getInstance().add(record_); }

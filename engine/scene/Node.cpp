@@ -51,11 +51,7 @@ Node::~Node() {
     if (touchListenerCount_ > 0) d->getEventDispatcher()->removeListenersFor(this);
     for (Node* child : children_) child->parent_ = nullptr;
     children_.clear();
-    if (userObject_) {
-        RefCounted* object = userObject_;
-        userObject_ = nullptr;
-        object->release();
-    }
+    userObject_.reset();
 }
 
 bool Node::init() {
@@ -77,29 +73,17 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) {
-        log("Node::addChild: null child refused");
-        return;
-    }
-    if (child->parent_ || child == this || child->isAncestorOf(this)) {
-        insertChild(child, localZOrder);  // logs the refusal
-        return;
-    }
-    child->tag_ = tag;
+    if (canTake(child)) child->tag_ = tag;  // a refused child keeps its tag; insertChild logs why
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child) {
-        log("Node::addChild: null child refused");
-        return;
-    }
-    if (child->parent_ || child == this || child->isAncestorOf(this)) {
-        insertChild(child, localZOrder);
-        return;
-    }
-    child->name_ = name;
+    if (canTake(child)) child->name_ = name;
     insertChild(child, localZOrder);
+}
+
+bool Node::canTake(const Node* child) const {
+    return child && !child->parent_ && child != this && !child->isAncestorOf(this);
 }
 
 void Node::insertChild(Node* child, int localZOrder) {
@@ -420,23 +404,15 @@ Rect Node::getBoundingBox() const {
     const Vec2 corners[4] = {m.transformPoint(Vec2(0.0f, 0.0f)), m.transformPoint(Vec2(size.width, 0.0f)),
                              m.transformPoint(Vec2(0.0f, size.height)),
                              m.transformPoint(Vec2(size.width, size.height))};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return Rect::enclosing(corners, 4);
 }
 
 // ---- Identity and order -------------------------------------------------------------------
 
 void Node::setUserObject(RefCounted* object) {
-    if (object) object->retain();
-    RefCounted* old = userObject_;
-    userObject_ = object;
-    if (old) old->release();
+    // Retains the new object before releasing the old one: setting the same object, or the
+    // node itself, is safe.
+    userObject_.reset(object);
 }
 
 void Node::setLocalZOrder(int z) {

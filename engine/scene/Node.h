@@ -147,7 +147,7 @@ public:
     void* getUserData() const { return userData_; }
     // Retains the new object before releasing the old one (a node may be its own user object).
     void setUserObject(RefCounted* object);
-    RefCounted* getUserObject() const { return userObject_; }
+    RefCounted* getUserObject() const { return userObject_.get(); }
 
     // The same value again does nothing; a new value also puts the node after its siblings of
     // that z (a new arrival stamp).
@@ -252,6 +252,9 @@ private:
     friend class ActionManager;
 
     void insertChild(Node* child, int localZOrder);
+    // True when `child` may be added here: not null, without a parent, neither this node nor
+    // one of its ancestors.
+    bool canTake(const Node* child) const;
     void detachChild(Node* child, bool cleanup, bool exitChild);
     void markTransformDirty();
     Vec2 resolvedPosition() const;
@@ -285,7 +288,7 @@ private:
     int tag_ = -1;
     std::string name_;
     void* userData_ = nullptr;
-    RefCounted* userObject_ = nullptr;
+    RefPtr<RefCounted> userObject_;
     int localZOrder_ = 0;
     float globalZOrder_ = 0.0f;
     std::uint64_t arrivalOrder_ = 0;

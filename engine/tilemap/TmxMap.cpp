@@ -1,6 +1,7 @@
 #include "engine/tilemap/TmxMap.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/crypto/Base64.h"
 #include "engine/io/FileSystem.h"
 
@@ -87,8 +88,9 @@ public:
         const pugi::xml_node root = doc.child("map");
         if (!root) return fail("no map element");
 
-        RefCountedHolder holder(new TmxMap());
-        TmxMap* map = holder.map;
+        // Released with the holder on every early return.
+        RefPtr<TmxMap> holder = RefPtr<TmxMap>::adopt(new TmxMap());
+        TmxMap* map = holder.get();
         map->orientation_ = root.attribute("orientation").as_string();
         map->mapSize_ = Size(root.attribute("width").as_float(), root.attribute("height").as_float());
         map->tileSize_ = Size(root.attribute("tilewidth").as_float(), root.attribute("tileheight").as_float());
@@ -97,21 +99,12 @@ public:
         for (pugi::xml_node node : root.children()) {
             if (!readNode(node, map)) return nullptr;
         }
-        holder.map = nullptr;
+        map->retain();  // the reference the caller's autorelease gives back
         map->autorelease();
         return map;
     }
 
 private:
-    // Releases the half-built map on every early return.
-    struct RefCountedHolder {
-        explicit RefCountedHolder(TmxMap* m) : map(m) {}
-        ~RefCountedHolder() {
-            if (map) map->release();
-        }
-        TmxMap* map;
-    };
-
     TmxMap* fail(const std::string& why) {
         log("tile map %s: %s", mapPath_.c_str(), why.c_str());
         return nullptr;

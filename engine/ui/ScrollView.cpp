@@ -22,9 +22,7 @@ ScrollView* ScrollView::create() {
 }
 
 ScrollView::ScrollView() {
-    Node* container = new (std::nothrow) Node();
-    container_ = container;
-    container->release();
+    container_ = RefPtr<Node>::adopt(new Node());
     Node::addChild(container_.get(), 0);
     registerListener();
     scheduleFrameUpdate();
@@ -190,7 +188,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event* /*event*/) {
     moves_.push_back(Move{Director::getInstance()->getTotalTime(), delta});
 }
 
-void ScrollView::release() {
+void ScrollView::finishDrag() {
     dragging_ = false;
     velocity_ = Vec2::ZERO;
     if (inertia_) {
@@ -207,9 +205,9 @@ void ScrollView::release() {
     moves_.clear();
 }
 
-void ScrollView::onTouchEnded(Touch* /*touch*/, Event* /*event*/) { release(); }
+void ScrollView::onTouchEnded(Touch* /*touch*/, Event* /*event*/) { finishDrag(); }
 
-void ScrollView::onTouchCancelled(Touch* /*touch*/, Event* /*event*/) { release(); }
+void ScrollView::onTouchCancelled(Touch* /*touch*/, Event* /*event*/) { finishDrag(); }
 
 void ScrollView::update(float dt) {
     if (dragging_ || dt <= 0.f) return;

@@ -124,7 +124,8 @@ private:
     float lowerX() const;
     float lowerY() const;
     float dragAxis(float position, float delta, float lower, float extent) const;
-    void release();
+    // Ends a drag: with inertia on, the speed of the last moves carries the container on.
+    void finishDrag();
     bool outOfBounds() const;
     void registerListener();
     void unregisterListener();

@@ -1,14 +1,15 @@
 #include "engine/web/WebView.h"
 
+#include <new>
+
+#include "engine/base/Creation.h"
 #include "engine/base/Log.h"
 #include "engine/web/UrlCheck.h"
 
 namespace engine {
 
 WebView* WebView::create() {
-    auto* view = new WebView();
-    view->autorelease();
-    return view;
+    return autoreleasedOrNull(new (std::nothrow) WebView(), true);
 }
 
 WebView::WebView() = default;

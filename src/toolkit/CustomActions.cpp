@@ -6,7 +6,10 @@
 #include <new>
 
 #include "engine/label/Label.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "toolkit/WPoolManager.h"
+#include "toolkit/WSprite.h"
 
 namespace {
 
@@ -195,5 +198,31 @@ void MoveToCustom::start(engine::Node* target) {
 }
 
 void MoveByCustom::place(const engine::Vec2& point) {
-    target_->setPosition(point);
+    if (auto* sprite = dynamic_cast<WSprite*>(target_)) {
+        sprite->setPosition(point);
+    } else {
+        target_->setPosition(point);
+    }
+}
+
+// ---- AutoCleanObject ----------------------------------------------------------------------
+
+AutoCleanObject* AutoCleanObject::create() {
+    auto* action = new (std::nothrow) AutoCleanObject();
+    return finishCreate(action, action != nullptr);
+}
+
+AutoCleanObject* AutoCleanObject::clone() const {
+    return create();
+}
+
+void AutoCleanObject::update(float /*t*/) {
+    execute();
+}
+
+void AutoCleanObject::execute() {
+    if (cleaned || !target_) return;
+    cleaned = true;
+    engine::RefPtr<engine::Node> keep(target_);
+    WPoolManager::getInstance()->cleanObject(keep.get(), true, true);
 }

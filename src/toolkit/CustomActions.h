@@ -67,7 +67,8 @@ protected:
 };
 
 // A straight move by `delta` that keeps other motion of the node. With a move hook the node
-// stays put and the hook receives each point of the path instead.
+// stays put and the hook receives each point of the path instead. A WSprite target moves
+// through WSprite::setPosition (so it turns when auto-rotating), any other node through its own.
 class MoveByCustom : public engine::IntervalAction {
 public:
     static MoveByCustom* create(float duration, const engine::Vec2& delta, std::function<void(engine::Vec2)> onMove);
@@ -100,4 +101,21 @@ public:
 protected:
     MoveToCustom() = default;
     engine::Vec2 endPosition;
+};
+
+// Gives its target (and the pooled nodes under it) back to the pools, once, so a sequence can
+// end by returning its node. The pool's reset stops the sequence running this action.
+class AutoCleanObject : public engine::InstantAction {
+public:
+    static AutoCleanObject* create();
+
+    AutoCleanObject* clone() const override;
+    void update(float t) override;
+    void execute() override;
+
+protected:
+    AutoCleanObject() = default;
+
+private:
+    bool cleaned = false;
 };

@@ -36,6 +36,15 @@ public:
     // False (and `value` "") when it does not decipher.
     bool de_userdefault(std::string& value);
 
+    // Kept for the toolkit's completeness (ResourceCipherExtras.cpp): the resource read as it is
+    // stored (true; null / "" when it cannot be read), byte buffers left alone (true), and the
+    // text after a name's last "." ("" without one).
+    bool encrytion(const std::string& name, engine::Data& out);
+    bool encrytion(const std::string& name, std::string& out);
+    bool en_userdefault(engine::Data& buffer);
+    bool de_userdefault(engine::Data& buffer);
+    std::string getExtenstion(const std::string& name);
+
 private:
     ResourceCipher() = default;
     static std::string _keyEncrytion;

@@ -9,4 +9,11 @@ public:
     static std::string getContentFile(const std::string& name);
     // Writes `content` to `path` (absolute, or inside the writable folder); nothing for "".
     static void setContentFile(const std::string& path, const std::string& content);
+
+    // More shortcuts (WFileExtras.cpp): the file layer's full path ("" when not found), the text
+    // after the last "." ("" without one), and the part after the last "/" or "\" up to its
+    // last ".".
+    static std::string getPathForFile(const std::string& name);
+    static std::string getExtension(const std::string& path);
+    static std::string getFilename(const std::string& path);
 };

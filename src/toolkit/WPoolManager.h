@@ -45,6 +45,14 @@ public:
     void privateCleanObject(engine::Node* node);
     void privateChildrenObject(engine::Node* node);
 
+    // ---- Extras (WPoolManagerExtras.cpp) ----
+    // "s: %d, b: %d, eff: %d, cell: %d, fruit: %d, progress: %d, wlabel: %d" with the idle
+    // counts of the seven pools.
+    std::string getDebug() const;
+    // A node named after its pool is parked and loses its name; a node without a name runs
+    // the base node's exit sequence instead.
+    void privateExitObject(engine::Node* node);
+
     void changeParent(engine::Node* node);
     void cleanAndResetContent(engine::Node* node);
     void cleanAllChildrent(engine::Node* node, const std::string& name, const bool& cleanup);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/input/DeviceEvents.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Node.h"
 #include "toolkit/WPoolObject.h"
@@ -41,6 +42,19 @@ public:
     void unregisterTouch();
     bool isRegisteredTouch() const;
 
+    // ---- Extras (WSceneExtras.cpp) ----
+    // The pooled nodes under this scene go back to their pools.
+    void clearObject();
+    // Shortcuts to the audio facade: an effect once, music looping.
+    void playEffect(const std::string& name);
+    void playBackground(const std::string& name);
+    // Replaces the one-by-one listener by an all-at-once one feeding the onTouches operations.
+    void registerMultiTouch();
+    // The back key (on release) calls onKeyBack.
+    void registerKeyback();
+    // Switches the accelerometer on; readings call onAcceleration.
+    void registerAcceleration();
+
     std::function<bool(engine::Touch*, engine::Event*)> funcOnTouchBegan;
     std::function<void(engine::Touch*, engine::Event*)> funcOnTouchMoved;
     std::function<void(engine::Touch*, engine::Event*)> funcOnTouchEnded;
@@ -52,4 +66,6 @@ protected:
     engine::Size visibleSize;
     engine::RefPtr<engine::OneByOneTouchListener> listenerOneByOne;
     engine::RefPtr<engine::AllAtOnceTouchListener> listenerAllAtOnce;
+    engine::RefPtr<engine::KeyboardListener> listenerKeyboard;
+    engine::RefPtr<engine::AccelerationListener> listenerAcceleration;
 };

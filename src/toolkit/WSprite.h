@@ -10,6 +10,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/input/TouchListener.h"
 #include "toolkit/WPoolObject.h"
+#include "toolkit/WTexture2D.h"
 
 class WSprite : public engine::Sprite, public WPoolObject {
 public:
@@ -62,6 +63,17 @@ public:
     // This node and every ancestor are visible.
     bool isVisibleInScene() const;
     virtual bool getInArrayPool() const;
+
+    // ---- Extras (WSpriteExtras.cpp) ----
+    // Gives the node back to its pool once; again only after it has been handed out again.
+    void removeObject();
+    // Gives every pooled node under this one back; this node stays where it is.
+    void clearObject();
+    // Replaces the one-by-one listener by an all-at-once one feeding the onTouches operations.
+    void registerMultiTouch();
+    // X and Y only, through this class's setPosition.
+    void setPosition3D(const engine::Vec3& position);
+    WTexture2D getWTexture2D() const;
 
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);

@@ -39,6 +39,31 @@ public:
     // strictly between -1 and 1 equal the zero rectangle.
     static bool equalRect(engine::Rect a, engine::Rect b);
 
+    // ---- Converters (WSupportConverters.cpp) ----
+    static std::string convertIntToString(int n);
+    // The leading integer after optional white space and sign, clamped to int; 0 when none.
+    static int convertStringToInt(const std::string& text);
+    // Groups of three digits separated by "." ("-" kept in front).
+    static std::string convertMoneyAndAddDot(long long n);
+    // Divided by 1000 until 9999 or less, then "." and the first two digits of the last
+    // remainder written with three digits (only when it is 10 or more) and "K", "M" or "B" for
+    // one, two or three divisions: 12050 -> "12.05K", 12005 -> "12K". No division, or more than
+    // three, gives the plain number. Negative numbers: "-" and the text of the absolute value.
+    static std::string convertMoneyAndAddText(long long n);
+    // "mm:ss" ("%02d:%02d", minutes may pass 99); "00:00" for zero or less.
+    static std::string convertIntToTime(int seconds);
+    // Comma-separated lists; each piece read by convertStringToInt.
+    static std::vector<int> convertStringtoVectorInt(const std::string& text);
+    static std::string convertVectorIntToString(const std::vector<int>& values);
+    // A space after every n characters (UTF-8 code points) that follow each other without a
+    // space, unless the run ends there; n <= 0 leaves the text as it is.
+    static std::string addSpaceInStdString(const std::string& text, int n);
+    // True when the lower-cased text holds a byte other than a to z, 0 to 9 and those in
+    // `allowed`; `allowSpace` also lets the space through.
+    static bool isSpecialCharacterInString(const std::string& text, bool allowSpace, const std::string& allowed);
+    // Both coordinates equal after truncation towards zero.
+    static bool equalVec2(engine::Vec2 a, engine::Vec2 b);
+
     // A frame animation over the pictures `pattern` (one "%d") numbered from `from` to `to`, up
     // or down, `delay` seconds each, played once; it stops at the first missing picture (logged
     // when asked) and may hold no frame at all (it then ends at once).

@@ -2,6 +2,7 @@
 #include "desktop/HostOptions.h"
 #include "desktop/TouchScript.h"
 
+#include "engine/input/DeviceEvents.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -9,7 +10,12 @@
 #include "engine/platform/GLView.h"
 #include "support/engine/EngineFixture.h"
 
+#include "tools/fake-server/FakeGameServer.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -75,6 +81,15 @@ TEST(TouchScript, ReadsTimedTouchesAndNamesTheBadLine) {
         EXPECT_FALSE(desktop::parseTouchScript(c.text, touches, error)) << c.text;
         EXPECT_NE(error.find(c.line), std::string::npos) << error;
     }
+
+    ASSERT_TRUE(desktop::parseTouchScript("0.1 back\n0.2 accel 0.5 -1 0.25\n", touches, error)) << error;
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].phase, ScriptedTouch::Phase::Back);
+    EXPECT_EQ(touches[1].phase, ScriptedTouch::Phase::Acceleration);
+    EXPECT_FLOAT_EQ(touches[1].y, -1.0f);
+    EXPECT_FLOAT_EQ(touches[1].z, 0.25f);
+    EXPECT_FALSE(desktop::parseTouchScript("0.1 back 3\n", touches, error));
+    EXPECT_FALSE(desktop::parseTouchScript("0.1 accel 1 2\n", touches, error));
 }
 
 class DesktopHostRun : public engine::testing::EngineFixture {};
@@ -112,6 +127,66 @@ TEST_F(DesktopHostRun, StepsTheFrameBudgetAndDeliversScriptedTouchesBetweenFrame
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "began 30 100,100");
     EXPECT_EQ(seen[1], "ended 45");
+}
+
+TEST_F(DesktopHostRun, ScriptedBackKeyAndAccelerationReachListeners) {
+    engine::DeviceEvents::getInstance()->resetForTests();
+    HostOptions options;
+    options.frames = 10;
+    options.width = 1080;
+    options.height = 1920;
+    std::vector<ScriptedTouch> events(2);
+    events[0].time = 0.05;
+    events[0].phase = ScriptedTouch::Phase::Back;
+    events[1].time = 0.1;
+    events[1].phase = ScriptedTouch::Phase::Acceleration;
+    events[1].x = 0.5f;
+    desktop::DesktopHost host(options, events);
+    host.start();
+    engine::Node* node = engine::Node::create();
+    engine::Director::getInstance()->getRunningScene()->addChild(node);
+    int backs = 0;
+    double x = 0;
+    auto* keys = engine::KeyboardListener::create();
+    keys->onKeyReleased = [&](engine::KeyCode key, engine::Event*) { backs += key == engine::KeyCode::KEY_BACK; };
+    auto* sensor = engine::AccelerationListener::create();
+    sensor->onAcceleration = [&](engine::Acceleration* a, engine::Event*) { x = a->x; };
+    engine::DeviceEvents::getInstance()->addKeyboardListener(keys, node);
+    engine::DeviceEvents::getInstance()->addAccelerationListener(sensor, node);
+    engine::DeviceEvents::getInstance()->setAccelerometerEnabled(true);
+    host.advance(host.frameBudget());
+    EXPECT_EQ(backs, 1);
+    EXPECT_DOUBLE_EQ(x, 0.5);
+    engine::DeviceEvents::getInstance()->resetForTests();
+}
+
+}  // namespace
+
+namespace {
+
+class DesktopHostBoot : public engine::testing::EngineFixture {};
+
+TEST_F(DesktopHostBoot, BootsTheStateFromTheDemoDataAndSendsTheFirstBatchToTheFakeServer) {
+    const char* data = std::getenv("GAME_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    HostOptions options;
+    options.dataDir = data;
+    options.writableDir = ::testing::TempDir() + "desktop-boot-writable";
+    std::filesystem::remove_all(options.writableDir);  // a first start: no stored progress
+    desktop::DesktopHost host(options, {});
+    host.start();
+    ASSERT_NE(host.server(), nullptr);
+    ASSERT_TRUE(engine::testing::runUntil([&] {
+        host.advance(1);
+        return host.requestsSeen() >= 4;
+    }, 20.0));
+    std::vector<std::string> types;
+    for (const auto& request : host.server()->requests()) types.push_back(fakeserver::requestTypeName(request.type));
+    EXPECT_EQ(types, (std::vector<std::string>{"request_inapp", "request_newgame", "request_information", "request_sending"}));
+    EXPECT_TRUE(logs().contains("state: level 1, lives 5, bean 1000, gold 20; 363 levels, 18 tutorial levels"));
+    for (const auto& line : logs().lines()) {
+        EXPECT_EQ(line.find("key="), std::string::npos) << line;
+    }
 }
 
 }  // namespace

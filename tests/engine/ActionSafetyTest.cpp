@@ -56,14 +56,16 @@ TEST_F(ActionSafety, ACallFunctionThatDestroysItsTargetStopsEverythingOfIt) {
     int after = 0;
     CountingNode* node = CountingNode::create();
     node->destroyed = &destroyed;
-    scene()->addChild(node);  // the scene holds the only reference after this frame
+    scene()->addChild(node);
+    engine::testing::runFrames(1);  // the creation's autorelease is drained: the scene holds the only reference
     node->runAction(Sequence::create(CallFunc::create([node] { node->removeFromParent(); }),
                                      CallFunc::create([&] { ++after; })));
     node->runAction(engine::RepeatForever::create(CallFunc::create([&] { ++after; })));
     node->runAction(engine::MoveBy::create(1.0f, engine::Vec2(10, 0)));
     node->schedule([&](float) { ++after; }, 0.0f, "tick");
-    engine::testing::runFrames(3);
-    EXPECT_TRUE(destroyed);
+    engine::testing::runFrames(1);
+    EXPECT_TRUE(destroyed);  // gone as soon as its step let go of it, inside that frame
+    engine::testing::runFrames(2);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(Director::getInstance()->getActionManager()->totalActionCount(), 0u);
 }
@@ -119,6 +121,29 @@ TEST_F(ActionSafety, AnActionReleasedInsideItsOwnCallFunctionIsClean) {
     node->runAction(held.get());
     engine::testing::runFrames(2);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ActionSafety, ReleasingAFinishedActionMayDestroyANodeWithActionsOfItsOwn) {
+    bool destroyed = false;
+    int ticks = 0;
+    engine::RefPtr<CountingNode> owned(CountingNode::create());
+    owned->destroyed = &destroyed;
+    // Runs although the node has no parent: added unpaused through the manager.
+    Director::getInstance()->getActionManager()->addAction(
+        engine::RepeatForever::create(CallFunc::create([&] { ++ticks; })), owned.get(), false);
+    Node* node = Node::create();
+    scene()->addChild(node);
+    // The finished sequence's release is the last one of the node its call-function holds.
+    node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([keep = owned] {})));
+    owned.reset();
+    engine::testing::runFrames(6);
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(ticks, 6);
+    engine::testing::runFrames(1);  // the sequence ends on step 7
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(Director::getInstance()->getActionManager()->totalActionCount(), 0u);
+    engine::testing::runFrames(2);
+    EXPECT_EQ(ticks, 7);
 }
 
 }  // namespace

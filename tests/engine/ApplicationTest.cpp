@@ -4,11 +4,14 @@
 
 #include <thread>
 
+#include "AudioTestSupport.h"
+#include "TestNodes.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/app/Application.h"
 #include "engine/app/NativeEntry.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/SimpleAudio.h"
 #include "engine/core/Director.h"
 #include "engine/network/CurlTransport.h"
@@ -94,6 +97,18 @@ TEST_F(ApplicationTest, BackgroundTimeDoesNotAdvanceADelay) {
 }
 
 TEST_F(ApplicationTest, ShutdownStopsEverythingAndLeavesNoWorker) {
+    testing::SoundFolder files{"theme.mp3", "rain.mp3"};
+    audio::SimpleAudio* simple = audio::SimpleAudio::getInstance();
+    audio::AudioMixer* mixer = audio::AudioMixer::getInstance();
+    simple->resetForTests();
+    mixer->resetForTests();
+    simple->playMusic("theme.mp3", true);
+    ASSERT_NE(simple->playEffect("rain.mp3", true), 0);
+    ASSERT_GE(mixer->play("rain.mp3", true), 0);
+    RefPtr<enginetest::CountingNode> child(enginetest::CountingNode::create());
+    scene()->addChild(child.get());
+    child->runAction(Sequence::create(DelayTime::create(1.f), CallFunc::create([] {})));
+
     auto curl = std::make_shared<network::CurlTransport>();
     network::setTransport(curl);
     network::TransferRequest rq;
@@ -101,12 +116,19 @@ TEST_F(ApplicationTest, ShutdownStopsEverythingAndLeavesNoWorker) {
     rq.url = "http://127.0.0.1:9/";  // nothing listens on the discard port
     curl->start(rq, [](network::TransferResult) {});
     EXPECT_TRUE(curl->workerRunning());
-    audio::SimpleAudio::getInstance()->resetForTests();
+
     host::shutdown();
     EXPECT_FALSE(curl->workerRunning());
     EXPECT_FALSE(Director::getInstance()->isFrameLoopRunning());
     EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
-    EXPECT_FALSE(audio::SimpleAudio::getInstance()->isMusicPlaying());
+    EXPECT_EQ(child->exits, 1);
+    EXPECT_EQ(child->getParent(), nullptr);  // the scene is gone
+    EXPECT_EQ(child->runningActionCount(), 0u);
+    EXPECT_FALSE(simple->isMusicPlaying());
+    EXPECT_TRUE(simple->playingEffects().empty());
+    EXPECT_EQ(mixer->soundCount(), 0u);
+    // The GL view stays: the host may still be tearing its window down.
+    EXPECT_NE(Director::getInstance()->getGLView(), nullptr);
     network::setTransport(nullptr);
 }
 

@@ -6,6 +6,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchListener.h"
 #include "engine/render/CustomCommand.h"
 #include "engine/render/Renderer.h"
 #include "support/engine/EngineFixture.h"
@@ -186,6 +188,61 @@ TEST_F(DirectorFrame, RunSceneEntersAtOnceAndExitsThePreviousOne) {
     EXPECT_EQ(one->referenceCount(), 1u);  // the director let go of it
     EXPECT_EQ(director()->getTotalFrames(), 3u);
     EXPECT_NEAR(director()->getTotalTime(), 3.0 / 60, 1e-6);
+}
+
+
+TEST_F(DirectorFrame, EndExitsCleansUpAndReleasesTheSceneAndStopsTheLoop) {
+    // No frame runs before the end, so the new scene is still pending in the autorelease pool:
+    // ending between frames must drain it, or nothing would ever let go of the tree.
+    bool sceneDestroyed = false;
+    engine::Scene* running = engine::Scene::create();
+    auto* marker = new Tracked([&] { sceneDestroyed = true; });
+    running->setUserObject(marker);
+    marker->release();
+    director()->runScene(running);
+    RefPtr<enginetest::CountingNode> child(enginetest::CountingNode::create());
+    running->addChild(child.get());
+    child->runAction(engine::MoveBy::create(1.0f, engine::Vec2(10.0f, 0.0f)));
+    child->schedule([](float) {}, 0.5f, "tick");
+    director()->getEventDispatcher()->addListener(engine::OneByOneTouchListener::create(), child.get());
+    ASSERT_EQ(child->enters, 1);
+
+    director()->end();
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_FALSE(director()->isFrameLoopRunning());
+    EXPECT_TRUE(sceneDestroyed);
+    EXPECT_EQ(child->exits, 1);
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(child->runningActionCount(), 0u);
+    EXPECT_FALSE(child->isScheduled("tick"));
+    EXPECT_EQ(director()->getEventDispatcher()->listenerCountFor(child.get()), 0u);
+    EXPECT_FALSE(director()->step(1.0f / 60));
+    EXPECT_EQ(director()->getTotalFrames(), 0u);
+    director()->end();  // nothing left to end
+    EXPECT_EQ(child->exits, 1);
+}
+
+TEST_F(DirectorFrame, EndInsideAFrameLeavesTheDrainToThatFrame) {
+    bool made = false;
+    bool madeDestroyed = false;
+    bool laterPhaseRan = false;
+    scene()->runAction(engine::CallFunc::create([&] {
+        // Autoreleased before the end and still used after it by the code that made it.
+        auto* fresh = new Tracked([&] { madeDestroyed = true; });
+        fresh->autorelease();
+        director()->end();
+        made = true;
+        EXPECT_FALSE(madeDestroyed);
+        EXPECT_GE(fresh->referenceCount(), 1u);
+    }));
+    scheduler()->postToGLThread([&] { laterPhaseRan = true; });
+    EXPECT_TRUE(director()->step(1.0f / 60));
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(laterPhaseRan);  // the frame in progress runs to its end
+    EXPECT_TRUE(madeDestroyed);  // in that frame's own drain
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_FALSE(director()->step(1.0f / 60));
 }
 
 }  // namespace

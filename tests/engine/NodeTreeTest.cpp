@@ -84,6 +84,10 @@ TEST_F(NodeTree, AddingANodeThatWouldBreakTheTreeIsRefused) {
         c.parent->addChild(c.child, 3, 42);
         EXPECT_TRUE(logs().contains(c.line)) << c.line;
         EXPECT_NE(c.child->getTag(), 42);  // a refused add changes nothing
+        logs().clear();
+        c.parent->addChild(c.child, 3, std::string("renamed"));
+        EXPECT_TRUE(logs().contains(c.line)) << c.line;
+        EXPECT_NE(c.child->getName(), "renamed");
     }
     EXPECT_EQ(child->getParent(), root.get());
     EXPECT_EQ(root->getParent(), nullptr);

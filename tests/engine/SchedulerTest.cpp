@@ -130,9 +130,14 @@ TEST_F(SchedulerTest, PausedTargetsAccumulateNothing) {
     // Registered paused: nothing until resumed.
     RefPtr<Node> later(Node::create());
     int laterFires = 0;
-    scheduler()->schedule([&](float) { ++laterFires; }, later.get(), 0.0f, true, "k");
-    engine::testing::runFrames(5);
+    scheduler()->schedule([&](float) { ++laterFires; }, later.get(), 0.25f, true, "k");
+    engine::testing::runFrames(30);
     EXPECT_EQ(laterFires, 0);
+    scheduler()->resumeTarget(later.get());
+    engine::testing::runFrames(14);
+    EXPECT_EQ(laterFires, 0);  // its time starts at the resume
+    engine::testing::runFrames(1);
+    EXPECT_EQ(laterFires, 1);
 }
 
 TEST_F(SchedulerTest, PerFrameEntriesRunByPriorityAndReRegistrationTakesANewPlace) {
@@ -178,6 +183,38 @@ TEST_F(SchedulerTest, DestroyedTargetsLoseTheirEntriesAndTargetsLiveThroughTheir
     engine::testing::runFrames(1);
     EXPECT_TRUE(destroyed);
     engine::testing::runFrames(1);
+}
+
+// Dropping an entry may destroy what its callback holds, and that object's own entries go in
+// the same moment.
+TEST_F(SchedulerTest, AnEntryWhoseCallbackHoldsTheLastReferenceOfAnotherTargetIsDroppedCleanly) {
+    for (const bool viaFrameEntry : {false, true}) {
+        SCOPED_TRACE(viaFrameEntry ? "per-frame entry" : "timer");
+        bool destroyed = false;
+        int heldCalls = 0;
+        RefPtr<Node> owner(Node::create());
+        RefPtr<Node> held(new enginetest::CountingNode());
+        held->release();  // the RefPtr holds the only reference
+        static_cast<enginetest::CountingNode*>(held.get())->destroyed = &destroyed;
+        scheduler()->schedule([&](float) { ++heldCalls; }, held.get(), 0.0f, false, "a");
+        scheduler()->schedule([&](float) { ++heldCalls; }, held.get(), 0.0f, false, "b");
+        scheduler()->scheduleEveryFrame(held.get(), [&](float) { ++heldCalls; }, 0, false);
+        auto holding = [keep = held](float) {};
+        if (viaFrameEntry) {
+            scheduler()->scheduleEveryFrame(owner.get(), std::move(holding), 0, false);
+        } else {
+            scheduler()->schedule(std::move(holding), owner.get(), 1.0f, false, "holder");
+        }
+        held.reset();
+        engine::testing::runFrames(1);
+        ASSERT_EQ(heldCalls, 3);
+        scheduler()->unscheduleAll(owner.get());
+        EXPECT_TRUE(destroyed);
+        EXPECT_EQ(scheduler()->timerCount(), 0u);
+        EXPECT_EQ(scheduler()->frameEntryCount(), 0u);
+        engine::testing::runFrames(2);
+        EXPECT_EQ(heldCalls, 3);
+    }
 }
 
 }  // namespace

@@ -182,34 +182,64 @@ TEST_F(SkeletonNodeTest, FruitUpgradeSequenceRunsOnDoneOnce) {
     SkeletonNode* fruit = addFruit();
     fruit->play(0, "idle", true);
     testing::runFrames(2);
+    std::vector<std::string> started;
+    fruit->setOnStart([&](int) { started.push_back(fruit->getCurrent(0)->animationName); });
     int onDone = 0;
+    int handlerRuns = 0;
+    std::uint64_t endFrame = 0;
+    std::uint64_t doneFrame = 0;
     fruit->clearTrack(0);
     fruit->setOnEnd([&](int) {
+        ++handlerRuns;
+        endFrame = Director::getInstance()->getTotalFrames();
         fruit->runAction(Sequence::create(DelayTime::create(0), CallFunc::create([&, fruit] {
-            fruit->clearTrack(0);
+            fruit->clearTrack(0);  // the one-shot has finished: no second end
             fruit->play(0, "level2", false);
             ++onDone;
+            doneFrame = Director::getInstance()->getTotalFrames();
             fruit->setOnEnd(nullptr);
         })));
     });
     fruit->play(0, "up1-2", false);
     testing::runFrames(60);
     EXPECT_EQ(onDone, 1);
+    EXPECT_EQ(handlerRuns, 1);
+    EXPECT_EQ(doneFrame, endFrame + 1);  // one action step after the end
+    EXPECT_EQ(started, (std::vector<std::string>{"up1-2", "level2"}));
     EXPECT_EQ(fruit->getCurrent(0), nullptr);  // level2 finished and was removed
 }
 
 TEST_F(SkeletonNodeTest, ListenerMayRemoveTheNode) {
-    SkeletonNode* node = addFruit();
+    // Destroyed as soon as its update lets go of it: the scene held the last reference.
+    class Watched : public SkeletonNode {
+    public:
+        ~Watched() override { *destroyed = true; }
+        bool* destroyed = nullptr;
+    };
+    bool destroyed = false;
+    auto* node = new Watched();
+    node->destroyed = &destroyed;
+    ASSERT_TRUE(node->initWithFile("ske/fruit.json", "ske/fruit.atlas"));
+    scene()->addChild(node);
+    node->release();
+    int eventsAfterRemoval = 0;
     bool removed = false;
     node->setOnEvent([&](int, const SkeletonEvent& e) {
+        if (removed) ++eventsAfterRemoval;
         if (e.name == "item_event3") {
             node->removeFromParent();
             removed = true;
+            EXPECT_FALSE(destroyed);  // held while its update runs
         }
     });
     node->play(0, "idle", true);
-    testing::runFrames(30);
+    testing::runFrames(14);
+    EXPECT_FALSE(removed);
+    testing::runFrames(1);  // 0.25 s: the event key
     EXPECT_TRUE(removed);
+    EXPECT_TRUE(destroyed);
+    testing::runFrames(30);
+    EXPECT_EQ(eventsAfterRemoval, 0);
 }
 
 }  // namespace

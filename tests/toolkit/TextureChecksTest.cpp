@@ -21,7 +21,7 @@ namespace {
 using toolkittest::pack;
 
 std::string png(int width, int height) {
-    fixtures::PngSpec spec;
+    fixtures::PngLayout spec;
     spec.width = width;
     spec.height = height;
     spec.rows.assign(static_cast<std::size_t>(width * height * 4), 0x7f);

@@ -17,7 +17,7 @@ using engine::Rgba;
 
 struct DecodeCase {
     const char* label;
-    fixtures::PngSpec spec;
+    fixtures::PngLayout layout;
     bool hasAlpha;
     std::vector<Rgba> expected;  // row-major, row 0 at the top
 };
@@ -25,7 +25,7 @@ struct DecodeCase {
 std::vector<DecodeCase> decodeCases() {
     std::vector<DecodeCase> cases;
     {
-        fixtures::PngSpec s;
+        fixtures::PngLayout s;
         s.width = 2;
         s.height = 2;
         s.colorType = PNG_COLOR_TYPE_PALETTE;
@@ -36,7 +36,7 @@ std::vector<DecodeCase> decodeCases() {
                          {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}, {10, 20, 30, 255}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngLayout s;
         s.width = 2;
         s.height = 1;
         s.colorType = PNG_COLOR_TYPE_GRAY;
@@ -44,7 +44,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"grey", s, false, {{0, 0, 0, 255}, {200, 200, 200, 255}}});
     }
     {
-        fixtures::PngSpec s;  // 4-bit grey: 0x0 and 0xF -> 0 and 255, 0x8 -> 136
+        fixtures::PngLayout s;  // 4-bit grey: 0x0 and 0xF -> 0 and 255, 0x8 -> 136
         s.width = 3;
         s.height = 1;
         s.colorType = PNG_COLOR_TYPE_GRAY;
@@ -53,7 +53,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"grey 4-bit", s, false, {{0, 0, 0, 255}, {255, 255, 255, 255}, {136, 136, 136, 255}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngLayout s;
         s.width = 2;
         s.height = 1;
         s.colorType = PNG_COLOR_TYPE_GRAY;
@@ -63,7 +63,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"grey with a transparent key", s, true, {{50, 50, 50, 255}, {60, 60, 60, 0}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngLayout s;
         s.width = 2;
         s.height = 1;
         s.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
@@ -71,7 +71,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"grey with alpha", s, true, {{10, 10, 10, 20}, {30, 30, 30, 40}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngLayout s;
         s.width = 1;
         s.height = 2;
         s.colorType = PNG_COLOR_TYPE_RGB;
@@ -79,7 +79,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"RGB, two rows keep their order", s, false, {{1, 2, 3, 255}, {4, 5, 6, 255}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngLayout s;
         s.width = 2;
         s.height = 1;
         s.colorType = PNG_COLOR_TYPE_RGBA;
@@ -87,7 +87,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"RGBA", s, true, {{1, 2, 3, 4}, {250, 251, 252, 0}}});
     }
     {
-        fixtures::PngSpec s;  // 16-bit samples keep their high byte
+        fixtures::PngLayout s;  // 16-bit samples keep their high byte
         s.width = 1;
         s.height = 1;
         s.colorType = PNG_COLOR_TYPE_RGBA;
@@ -96,7 +96,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"RGBA 16-bit", s, true, {{0x12, 0x80, 0xFF, 0x7F}}});
     }
     {
-        fixtures::PngSpec s;  // Adam7 needs a picture big enough for every pass
+        fixtures::PngLayout s;  // Adam7 needs a picture big enough for every pass
         s.width = 9;
         s.height = 9;
         s.colorType = PNG_COLOR_TYPE_RGB;
@@ -118,18 +118,18 @@ std::vector<DecodeCase> decodeCases() {
 TEST(Image, DecodesEveryPngLayoutToRgba) {
     for (const DecodeCase& c : decodeCases()) {
         SCOPED_TRACE(c.label);
-        const std::string png = fixtures::encodePng(c.spec);
+        const std::string png = fixtures::encodePng(c.layout);
         ASSERT_FALSE(png.empty());
         Image image;
         ASSERT_TRUE(image.initWithData(reinterpret_cast<const unsigned char*>(png.data()), png.size()));
         EXPECT_EQ(image.getFormat(), Image::Format::Png);
-        ASSERT_EQ(image.getWidth(), c.spec.width);
-        ASSERT_EQ(image.getHeight(), c.spec.height);
+        ASSERT_EQ(image.getWidth(), c.layout.width);
+        ASSERT_EQ(image.getHeight(), c.layout.height);
         EXPECT_EQ(image.hasAlpha(), c.hasAlpha);
-        ASSERT_EQ(image.getData().size(), static_cast<size_t>(c.spec.width * c.spec.height * 4));
-        for (int y = 0; y < c.spec.height; ++y) {
-            for (int x = 0; x < c.spec.width; ++x) {
-                const Rgba want = c.expected[static_cast<size_t>(y * c.spec.width + x)];
+        ASSERT_EQ(image.getData().size(), static_cast<size_t>(c.layout.width * c.layout.height * 4));
+        for (int y = 0; y < c.layout.height; ++y) {
+            for (int x = 0; x < c.layout.width; ++x) {
+                const Rgba want = c.expected[static_cast<size_t>(y * c.layout.width + x)];
                 const Rgba got = image.getPixel(x, y);
                 EXPECT_TRUE(got == want) << "pixel " << x << "," << y << " got " << int(got.r) << " " << int(got.g)
                                          << " " << int(got.b) << " " << int(got.a);

@@ -236,4 +236,20 @@ TEST_F(ScrollViewTest, ForwardedTouchesScrollAViewWithoutItsOwnListener) {
     EXPECT_TRUE(view->isBounceEnabled());
 }
 
+// Held like any node: reference counting is not shadowed by the view's own touch handling.
+TEST_F(ScrollViewTest, HeldAndReleasedThroughRefPtrLikeAnyNode) {
+    ScrollView* view = list(1900);
+    engine::testing::runFrames(1);  // the creation's autorelease is drained
+    ASSERT_EQ(view->referenceCount(), 1u);
+    {
+        engine::RefPtr<ScrollView> held(view);
+        EXPECT_EQ(view->referenceCount(), 2u);
+        view->removeFromParent();
+        EXPECT_EQ(view->referenceCount(), 1u);
+        touches_.drag(Vec2(500, 300), Vec2(500, 600), 3);  // a drag ending while detached
+        EXPECT_EQ(view->referenceCount(), 1u);
+    }
+    EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
 }  // namespace

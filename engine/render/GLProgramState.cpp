@@ -1,0 +1,25 @@
+#include "engine/render/GLProgramState.h"
+
+namespace engine {
+
+GLProgramState* GLProgramState::create(const std::string& vertexSource, const std::string& fragmentSource) {
+    auto* state = new GLProgramState();
+    state->vertex_ = vertexSource;
+    state->fragment_ = fragmentSource;
+    state->autorelease();
+    return state;
+}
+
+namespace {
+template <typename T>
+const T* find(const std::map<std::string, GLProgramState::Uniform>& uniforms, const std::string& name) {
+    auto it = uniforms.find(name);
+    return it == uniforms.end() ? nullptr : std::get_if<T>(&it->second);
+}
+}  // namespace
+
+const int* GLProgramState::getUniformInt(const std::string& name) const { return find<int>(uniforms_, name); }
+const float* GLProgramState::getUniformFloat(const std::string& name) const { return find<float>(uniforms_, name); }
+const Vec2* GLProgramState::getUniformVec2(const std::string& name) const { return find<Vec2>(uniforms_, name); }
+
+}  // namespace engine
