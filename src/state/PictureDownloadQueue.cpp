@@ -31,10 +31,11 @@ void PictureDownloadQueue::startNext() {
     std::string known;
     while (!queue_.empty() && knownFile(queue_.front().url, known)) queue_.pop_front();
     if (queue_.empty()) return;
-    inFlight_ = queue_.front();
-    queue_.pop_front();
     if (downloader_) downloader_->cancelAll();
     downloader_ = engine::network::Downloader::create();
+    if (!downloader_) return;  // out of memory: the item waits for the next start
+    inFlight_ = queue_.front();
+    queue_.pop_front();
     downloader_->onFileTaskSuccess = [this](const engine::network::DownloadTask&) { onSuccess(); };
     downloader_->onTaskError = [this](const engine::network::DownloadTask&, int, int, const std::string&) {
         onError();
