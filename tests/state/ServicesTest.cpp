@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "engine/base/Random.h"
 #include "engine/storage/SettingsStore.h"
@@ -169,6 +170,10 @@ TEST_F(Services, VolumesAreStoredClampedAndApplied) {
     restart();
     EXPECT_FLOAT_EQ(SettingController::getInstance()->getVolumeBackground(), 1.0f);
     EXPECT_FLOAT_EQ(SettingController::getInstance()->getVolumeSound(), 0.0f);
+
+    storeFloat("KEY_SOUND_VL", std::numeric_limits<float>::quiet_NaN());  // damaged
+    restart();
+    EXPECT_FLOAT_EQ(SettingController::getInstance()->getVolumeSound(), 1.0f);
 }
 
 TEST_F(Services, ScalesFollowTheVisibleHeight) {
