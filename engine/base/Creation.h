@@ -3,6 +3,8 @@
 // it and returns null when either step failed.
 #pragma once
 
+#include <new>
+
 namespace engine {
 
 template <typename T>

@@ -1,4 +1,5 @@
 #include "engine/input/DeviceEvents.h"
+#include "engine/base/Creation.h"
 
 #include <algorithm>
 
@@ -9,15 +10,13 @@
 namespace engine {
 
 KeyboardListener* KeyboardListener::create() {
-    auto* l = new KeyboardListener();
-    l->autorelease();
-    return l;
+    auto* l = new (std::nothrow) KeyboardListener();
+    return autoreleasedOrNull(l, l != nullptr);
 }
 
 AccelerationListener* AccelerationListener::create() {
-    auto* l = new AccelerationListener();
-    l->autorelease();
-    return l;
+    auto* l = new (std::nothrow) AccelerationListener();
+    return autoreleasedOrNull(l, l != nullptr);
 }
 
 DeviceEvents* DeviceEvents::getInstance() {

@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsBody.h"
+#include "engine/base/Creation.h"
 
 #include <map>
 
@@ -20,9 +21,8 @@ std::map<const Node*, Attached>& bodies() {
 }  // namespace
 
 PhysicsBody* PhysicsBody::create() {
-    auto* body = new PhysicsBody();
-    body->autorelease();
-    return body;
+    auto* body = new (std::nothrow) PhysicsBody();
+    return autoreleasedOrNull(body, body != nullptr);
 }
 
 void PhysicsBody::attach(Node* node, PhysicsBody* body) {

@@ -1,13 +1,15 @@
 #include "engine/render/GLProgramState.h"
+#include "engine/base/Creation.h"
 
 namespace engine {
 
 GLProgramState* GLProgramState::create(const std::string& vertexSource, const std::string& fragmentSource) {
-    auto* state = new GLProgramState();
-    state->vertex_ = vertexSource;
-    state->fragment_ = fragmentSource;
-    state->autorelease();
-    return state;
+    auto* state = new (std::nothrow) GLProgramState();
+    if (state) {
+        state->vertex_ = vertexSource;
+        state->fragment_ = fragmentSource;
+    }
+    return autoreleasedOrNull(state, state != nullptr);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "engine/render/RenderTexture.h"
+#include "engine/base/Creation.h"
 
 #include "engine/scene/Node.h"
 
@@ -6,10 +7,9 @@ namespace engine {
 
 RenderTexture* RenderTexture::create(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    auto* texture = new RenderTexture();
-    texture->size_ = Size(static_cast<float>(width), static_cast<float>(height));
-    texture->autorelease();
-    return texture;
+    auto* texture = new (std::nothrow) RenderTexture();
+    if (texture) texture->size_ = Size(static_cast<float>(width), static_cast<float>(height));
+    return autoreleasedOrNull(texture, texture != nullptr);
 }
 
 bool RenderTexture::drawNode(Node* node) {

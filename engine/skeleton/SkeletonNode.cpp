@@ -1,4 +1,5 @@
 #include "engine/skeleton/SkeletonNode.h"
+#include "engine/base/Creation.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -16,10 +17,10 @@ std::shared_ptr<const SkeletonData> emptyData() {
 }  // namespace
 
 SkeletonNode* SkeletonNode::createWithFile(const std::string& jsonFile, const std::string& atlasFile, float scale) {
-    auto* node = new SkeletonNode();
-    node->initWithFile(jsonFile, atlasFile, scale);
-    node->autorelease();
-    return node;
+    // A missing or malformed file still gives a node (an empty skeleton), never null.
+    auto* node = new (std::nothrow) SkeletonNode();
+    if (node) node->initWithFile(jsonFile, atlasFile, scale);
+    return autoreleasedOrNull(node, node != nullptr);
 }
 
 SkeletonNode::SkeletonNode() : data_(emptyData()) {

@@ -97,7 +97,9 @@ TEST(DemoTextureList, ListsExistingPicturesWithOneEmptyName) {
     names.pop_back();
     EXPECT_EQ(std::count(names.begin(), names.end(), ""), 1);
     for (const auto& n : names)
-        if (!n.empty()) EXPECT_TRUE(exists(n)) << n;
+        if (!n.empty()) {
+            EXPECT_TRUE(exists(n)) << n;
+        }
     for (const char* tileset : {"bg-game.png", "effect_map.png", "tiles_fruits.png", "tiles_covers.png"})
         EXPECT_EQ(std::count(names.begin(), names.end(), tileset), 0) << tileset;
     // First frames of families stand for them; later frames are not listed.

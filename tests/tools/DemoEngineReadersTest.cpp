@@ -52,7 +52,9 @@ void expectLevelMap(const char* file, size_t levels) {
         EXPECT_EQ(objectName(objects[0]), "totalscore");
         EXPECT_EQ(objectName(objects[1]), "info_game");
         for (const auto& o : objects)
-            if (objectName(o) == "task") EXPECT_GT(o.asValueMap().at("quantity").asInt(), 0);
+            if (objectName(o) == "task") {
+                EXPECT_GT(o.asValueMap().at("quantity").asInt(), 0);
+            }
         // Every used cell lies inside the 9 x 9 layer, and every level has cells.
         const auto& cells = map->getLayers()[4 * k];
         EXPECT_EQ(cells.getColumns(), 9);

@@ -89,7 +89,9 @@ void expectTilesets(const LevelFile& f) {
         ASSERT_LT(i, 4);
         EXPECT_EQ(ts.attribute("firstgid").as_int(), want[i].firstGid) << i;
         EXPECT_EQ(ts.attribute("tilecount").as_int(), want[i].tileCount) << i;
-        if (want[i].image) EXPECT_STREQ(ts.child("image").attribute("source").as_string(), want[i].image);
+        if (want[i].image) {
+            EXPECT_STREQ(ts.child("image").attribute("source").as_string(), want[i].image);
+        }
         EXPECT_GT(pngSize(ts.child("image").attribute("source").as_string()).width, 0) << i;
         ++i;
     }

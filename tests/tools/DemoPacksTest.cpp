@@ -54,7 +54,9 @@ TEST(DemoPacks, PackedTreeGivesEveryFileOfThePlainTree) {
         EXPECT_EQ(WFile::getContentFile(n), read(n)) << n;
         const bool shippedPlain = std::filesystem::is_regular_file(packed / "Resources_encrytion" / n);
         const bool music = n.size() > 4 && (n.substr(n.size() - 4) == ".mp3" || n.substr(n.size() - 4) == ".ttf");
-        if (n != "fonts-dejavu-core.copyright") EXPECT_EQ(shippedPlain, music) << n;
+        if (n != "fonts-dejavu-core.copyright") {
+            EXPECT_EQ(shippedPlain, music) << n;
+        }
         plainCopies += shippedPlain;
     }
     EXPECT_GT(plainCopies, 50u);
