@@ -12,6 +12,7 @@
 #include "state/GameFunction.h"
 #include "state/MissionController.h"
 #include "state/SettingController.h"
+#include "toolkit/WAudioControl.h"
 #include "state/StateFixture.h"
 #include "state/StateHooks.h"
 #include "state/VideoController.h"
@@ -158,9 +159,14 @@ TEST_F(Services, VolumesAreStoredClampedAndApplied) {
     SettingController* s = SettingController::getInstance();
     EXPECT_FLOAT_EQ(s->getVolumeBackground(), 1.0f);
     EXPECT_FLOAT_EQ(s->getVolumeSound(), 1.0f);
+    WAudioControl* audio = WAudioControl::getInstance();
+    audio->setVolumeBackground(0.5f);
+    audio->setVolumeEffect(0.5f);
     s->setVolumeBackground(0);
     s->setVolumeEffect(1.5f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"audioMusic 0.000000", "audioEffect 1.000000"}));
+    // Applied to the audio facade at once, clamped like the stored value.
+    EXPECT_FLOAT_EQ(audio->getVolumeBackground(), 0.0f);
+    EXPECT_FLOAT_EQ(audio->getVolumeEffect(), 1.0f);
     restart();
     EXPECT_FLOAT_EQ(SettingController::getInstance()->getVolumeBackground(), 0.0f);
     EXPECT_FLOAT_EQ(SettingController::getInstance()->getVolumeSound(), 1.0f);
