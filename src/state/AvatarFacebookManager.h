@@ -2,18 +2,16 @@
 // which URL became which file. Widgets wait by node; a node's requests go when it leaves.
 #pragma once
 
-#include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "engine/network/Downloader.h"
 #include "engine/scene/Node.h"
+#include "state/PictureDownloadQueue.h"
 
 struct StructDownloadAvatar {
-    engine::RefPtr<engine::Node> node;  // the picture node that waits (none for queue items)
+    engine::RefPtr<engine::Node> node;  // the picture node that waits
     std::string url;
     std::string path;
     std::function<void(const std::string& path)> callback;
@@ -40,26 +38,17 @@ public:
     bool isExit(engine::Node* node) const;
     int getCounter() const { return counter; }
     // Nothing queued and no transfer running.
-    bool isIdle() const { return !busy && queue.empty(); }
+    bool isIdle() const { return downloads.isIdle(); }
 
     // Test builds: forget the run's files, requests and counter.
     static void resetForTests();
 
 private:
     AvatarFacebookManager();
-    void _deattack();
-    void onFileTaskSuccess(const engine::network::DownloadTask& task);
-    void onTaskError(const engine::network::DownloadTask& task, int errorCode, int internalCode,
-                     const std::string& errorText);
     // Hands `path` to every request for `url` (the last one first) and forgets them.
     void serve(const std::string& url, const std::string& path);
-    void startNextLater();
 
-    std::map<std::string, std::string> urlToPath;
     std::vector<StructDownloadAvatar> requests;
-    std::deque<StructDownloadAvatar> queue;
-    bool busy = false;
-    engine::RefPtr<engine::network::Downloader> downloader_;
-    StructDownloadAvatar inFlight_;
+    PictureDownloadQueue downloads{[this](const std::string& url, const std::string& path) { serve(url, path); }};
     int counter = 0;
 };

@@ -1,5 +1,8 @@
 #include "state/AvatarObj.h"
 
+#include <new>
+
+#include "engine/base/Creation.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -14,10 +17,8 @@ constexpr float kPictureSide = 110.0f;
 }  // namespace
 
 AvatarObj* AvatarObj::create() {
-    auto* avatar = new AvatarObj();
-    avatar->init();
-    avatar->autorelease();
-    return avatar;
+    auto* avatar = new (std::nothrow) AvatarObj();
+    return engine::autoreleasedOrNull(avatar, avatar && avatar->init());
 }
 
 AvatarObj::~AvatarObj() {
@@ -28,15 +29,16 @@ AvatarObj::~AvatarObj() {
 bool AvatarObj::init() {
     if (!engine::Node::init()) return false;
     placeholder = WSprite::create("img_avatar_load_1.png");
-    addChild(placeholder);
     picture = WSprite::create("");
-    addChild(picture);
     spinner = WSprite::create("");
+    border = WSprite::create("img_avatar_border.png");
+    if (!placeholder || !picture || !spinner || !border) return false;
+    addChild(placeholder);
+    addChild(picture);
     PictureFiles::runLoadingAnimation(spinner, "img_load_1_%d.png");
     spinner->setScale(0.8f);
     spinner->setVisible(false);
     addChild(spinner);
-    border = WSprite::create("img_avatar_border.png");
     addChild(border);
     return true;
 }

@@ -225,6 +225,11 @@ private:
                            void (WHelper::*startLoad)(), void (DatabaseController::*ending)());
     void endFriendFetch(FriendFetch& fetch, const std::vector<StructFriendFacebook>& list,
                         const FriendListener& listener);
+    // Keeps a host item only while its list's fetch is in flight.
+    void pushBackFriend(const FriendFetch& fetch, std::vector<StructFriendFacebook>& list, const std::string& id,
+                        const std::string& name, const std::string& pictureUrl);
+    // false ends the fetch through `ending`; true only clears the loaded mark.
+    void finishFriendFetch(FriendFetch& fetch, bool clearOnly, void (DatabaseController::*ending)());
     void _listenserFriendFacebook();
     void _listenserPokeFacebook();
     void _listenserSendLive();

@@ -158,54 +158,48 @@ void DatabaseController::preloadPokeStateMyServer(const std::string& targets, co
 
 // ---- host side ------------------------------------------------------------------------------
 
-void DatabaseController::pushBackFriendInvite(const std::string& id, const std::string& name,
-                                              const std::string& pictureUrl) {
-    if (!hub.invites.inFlight) return;
+void DatabaseController::pushBackFriend(const FriendFetch& fetch, std::vector<StructFriendFacebook>& list,
+                                        const std::string& id, const std::string& name,
+                                        const std::string& pictureUrl) {
+    if (!fetch.inFlight) return;
     StructFriendFacebook f;
     f.id = id;
     f.name = name;
     f.pictureUrl = pictureUrl;
-    friendInvites.push_back(f);
+    list.push_back(f);
+}
+
+void DatabaseController::pushBackFriendInvite(const std::string& id, const std::string& name,
+                                              const std::string& pictureUrl) {
+    pushBackFriend(hub.invites, friendInvites, id, name, pictureUrl);
 }
 
 void DatabaseController::pushBackFriendPoke(const std::string& id, const std::string& name) {
-    if (!hub.pokes.inFlight) return;
-    StructFriendFacebook f;
-    f.id = id;
-    f.name = name;
-    hub.friendPokes.push_back(f);
+    pushBackFriend(hub.pokes, hub.friendPokes, id, name, "");
 }
 
 void DatabaseController::pushBackFriendSendLive(const std::string& id, const std::string& name) {
-    if (!hub.sendLives.inFlight) return;
-    StructFriendFacebook f;
-    f.id = id;
-    f.name = name;
-    hub.friendSendLives.push_back(f);
+    pushBackFriend(hub.sendLives, hub.friendSendLives, id, name, "");
+}
+
+void DatabaseController::finishFriendFetch(FriendFetch& fetch, bool clearOnly, void (DatabaseController::*ending)()) {
+    if (clearOnly) {
+        fetch.loaded = false;
+        return;
+    }
+    (this->*ending)();
 }
 
 void DatabaseController::finishLoadFriendInvite(bool clearOnly) {
-    if (clearOnly) {
-        hub.invites.loaded = false;
-        return;
-    }
-    _listenserFriendFacebook();
+    finishFriendFetch(hub.invites, clearOnly, &DatabaseController::_listenserFriendFacebook);
 }
 
 void DatabaseController::finishLoadFriendPoke(bool clearOnly) {
-    if (clearOnly) {
-        hub.pokes.loaded = false;
-        return;
-    }
-    _listenserPokeFacebook();
+    finishFriendFetch(hub.pokes, clearOnly, &DatabaseController::_listenserPokeFacebook);
 }
 
 void DatabaseController::finishLoadFriendSendLive(bool clearOnly) {
-    if (clearOnly) {
-        hub.sendLives.loaded = false;
-        return;
-    }
-    _listenserSendLive();
+    finishFriendFetch(hub.sendLives, clearOnly, &DatabaseController::_listenserSendLive);
 }
 
 void DatabaseController::finishLoadMail(bool clearOnly) {

@@ -1,13 +1,10 @@
 #include "state/DownloadImageController.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/PropertyActions.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
 #include "engine/network/Transfer.h"
 #include "state/PictureFiles.h"
 #include "state/StoredSettings.h"
@@ -27,13 +24,8 @@ DownloadImageController* DownloadImageController::getInstance() {
 
 void DownloadImageController::resetForTests() {
     DownloadImageController* c = getInstance();
-    if (c->downloader_) c->downloader_->cancelAll();
-    c->downloader_ = nullptr;
-    c->urlToPath.clear();
+    c->downloads.reset();
     c->requests.clear();
-    c->queue.clear();
-    c->inFlight_ = StructDownloadImage();
-    c->busy = false;
     c->counter = 0;
 }
 
@@ -72,11 +64,7 @@ void DownloadImageController::downloadImage(WSprite* sprite, const int& style, c
     requests.push_back(request);
     ++counter;
     stored::setInt("IMAGE_DOWNLOAD_COUNTER", counter);
-    StructDownloadImage item;
-    item.url = url;
-    item.path = PictureFiles::numberedPath("img_download_%d.png", counter);
-    queue.push_back(item);
-    _deattack();
+    downloads.push(url, PictureFiles::numberedPath("img_download_%d.png", counter));
 }
 
 void DownloadImageController::earseImage(engine::Node* node) {
@@ -99,18 +87,7 @@ void DownloadImageController::setFrame(WSprite* sprite, const std::string& path)
 }
 
 bool DownloadImageController::isDownloaded(const std::string& url, std::string& path) const {
-    const auto it = urlToPath.find(url);
-    if (it != urlToPath.end()) {
-        path = it->second;
-        return true;
-    }
-    for (const StructDownloadImage& r : requests) {
-        if (r.url == url && !r.path.empty()) {
-            path = r.path;
-            return true;
-        }
-    }
-    return false;
+    return downloads.knownFile(url, path);
 }
 
 bool DownloadImageController::isExit(engine::Node* node) const {
@@ -118,47 +95,9 @@ bool DownloadImageController::isExit(engine::Node* node) const {
                        [node](const StructDownloadImage& r) { return r.target.get() == node; });
 }
 
-void DownloadImageController::_deattack() {
-    if (busy) return;
-    std::string known;
-    while (!queue.empty() && isDownloaded(queue.front().url, known)) queue.pop_front();
-    if (queue.empty()) return;
-    inFlight_ = queue.front();
-    queue.pop_front();
-    if (downloader_) downloader_->cancelAll();
-    downloader_ = engine::network::Downloader::create();
-    downloader_->onFileTaskSuccess = [this](const engine::network::DownloadTask& t) { onFileTaskSuccess(t); };
-    downloader_->onTaskError = [this](const engine::network::DownloadTask& t, int code, int internal,
-                                      const std::string& text) { onTaskError(t, code, internal, text); };
-    downloader_->onDataTaskSuccess = [](const engine::network::DownloadTask&, std::vector<unsigned char>&) {};
-    busy = true;
-    downloader_->startFileTask(inFlight_.url, inFlight_.path);
-}
-
 void DownloadImageController::serve(const std::string& url, const std::string& path) {
-    std::vector<StructDownloadImage> waiting;
-    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-        if (it->url == url) waiting.push_back(*it);
-    }
-    requests.erase(std::remove_if(requests.begin(), requests.end(),
-                                  [&url](const StructDownloadImage& r) { return r.url == url; }),
-                   requests.end());
-    for (StructDownloadImage& r : waiting) {
+    for (StructDownloadImage& r : takeRequestsFor(requests, url)) {
         WSprite* sprite = r.target.get();
         sprite->runAction(engine::CallFunc::create([this, sprite, path] { setFrame(sprite, path); }));
     }
-    busy = false;
-    // Starting the next transfer releases the downloader that is calling back.
-    engine::Director::getInstance()->getScheduler()->postToGLThread([this] { _deattack(); });
-}
-
-void DownloadImageController::onFileTaskSuccess(const engine::network::DownloadTask&) {
-    urlToPath[inFlight_.url] = inFlight_.path;
-    serve(inFlight_.url, inFlight_.path);
-}
-
-void DownloadImageController::onTaskError(const engine::network::DownloadTask&, int, int, const std::string&) {
-    std::remove(inFlight_.path.c_str());
-    std::remove((inFlight_.path + ".tmp").c_str());
-    serve(inFlight_.url, "");
 }

@@ -3,17 +3,15 @@
 // back to the pools must be forgotten with earseImage (the root node's cleaned-nodes hook).
 #pragma once
 
-#include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "engine/network/Downloader.h"
+#include "state/PictureDownloadQueue.h"
 #include "toolkit/WSprite.h"
 
 struct StructDownloadImage {
-    engine::RefPtr<WSprite> target;   // the sprite to fill (none for queue items)
+    engine::RefPtr<WSprite> target;   // the sprite to fill
     engine::RefPtr<WSprite> spinner;  // its waiting animation (tag 9999)
     std::string url;
     std::string path;
@@ -35,23 +33,16 @@ public:
     bool isExit(engine::Node* node) const;
     int getCounter() const { return counter; }
     // Nothing queued and no transfer running.
-    bool isIdle() const { return !busy && queue.empty(); }
+    bool isIdle() const { return downloads.isIdle(); }
 
     static void resetForTests();
 
 private:
     DownloadImageController() = default;
-    void _deattack();
-    void onFileTaskSuccess(const engine::network::DownloadTask& task);
-    void onTaskError(const engine::network::DownloadTask& task, int errorCode, int internalCode,
-                     const std::string& errorText);
+    // Hands `path` to every sprite waiting for `url` (through setFrame) and forgets them.
     void serve(const std::string& url, const std::string& path);
 
-    std::map<std::string, std::string> urlToPath;
     std::vector<StructDownloadImage> requests;
-    std::deque<StructDownloadImage> queue;
-    bool busy = false;
-    engine::RefPtr<engine::network::Downloader> downloader_;
-    StructDownloadImage inFlight_;
+    PictureDownloadQueue downloads{[this](const std::string& url, const std::string& path) { serve(url, path); }};
     int counter = 0;
 };

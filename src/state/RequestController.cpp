@@ -170,10 +170,11 @@ bool RequestController::_addRequest(const std::string& url) {
 
 void RequestController::_deattack() {
     if (busy || queue.empty()) return;
-    inFlight_ = queue.front();
-    queue.pop_front();
     if (downloader_) downloader_->cancelAll();
     downloader_ = engine::network::Downloader::create();
+    if (!downloader_) return;  // out of memory: the request waits for the next start
+    inFlight_ = queue.front();
+    queue.pop_front();
     downloader_->setTimeouts(connectTimeout_, totalTimeout_);
     downloader_->onDataTaskSuccess = [this](const engine::network::DownloadTask& task,
                                             std::vector<unsigned char>& data) { onDataTaskSuccess(task, data); };

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "engine/core/Director.h"
-#include "state/StateHooks.h"
 #include "state/StoredSettings.h"
+#include "toolkit/WAudioControl.h"
 
 namespace {
 
@@ -39,13 +39,13 @@ float SettingController::clampVolume(float volume) {
 void SettingController::setVolumeEffect(const float& volume) {
     volumeSound = clampVolume(volume);
     stored::setFloat("KEY_SOUND_VL", volumeSound);
-    callHook(StateHooks::get().setAudioVolumeEffect, volumeSound);
+    WAudioControl::getInstance()->setVolumeEffect(volumeSound);
 }
 
 void SettingController::setVolumeBackground(const float& volume) {
     volumeBackground = clampVolume(volume);
     stored::setFloat("KEY_BACKGROUND_VL", volumeBackground);
-    callHook(StateHooks::get().setAudioVolumeBackground, volumeBackground);
+    WAudioControl::getInstance()->setVolumeBackground(volumeBackground);
 }
 
 float SettingController::scaleFor(float height, float factor) {

@@ -46,10 +46,6 @@ struct StateHooks {
     std::function<void(const std::string& id)> playVideo;
     std::function<bool(const std::string& id)> canPlayVideo;
 
-    // Audio facade volumes.
-    std::function<void(float)> setAudioVolumeBackground;
-    std::function<void(float)> setAudioVolumeEffect;
-
     static StateHooks& get();
     // Empties every slot.
     void clear();

@@ -99,6 +99,11 @@ TEST_F(DataHubTest, PurchaseCreditsTheOfferEvenAfterTheOffersWereReplaced) {
     EXPECT_TRUE(logs().contains("purchase of unknown product unknown"));
     EXPECT_EQ(hostArgs(host, "setEnableAdmob"), std::vector<std::string>{"0"});
     EXPECT_EQ(hostCalls(host, "sendActionForPurchase"), 0);
+
+    restart();
+    EXPECT_FALSE(db()->getEnableAdmob());
+    EXPECT_EQ(db()->getNowMoneyPurchase(), gold + 200);
+    EXPECT_EQ(db()->getItemValue(ITEM_SUPPORT_3), 6);  // both purchases of "p1"
 }
 
 TEST_F(DataHubTest, GiftCombinationRules) {
@@ -244,7 +249,7 @@ TEST_F(DataHubTest, FriendListsFromTheHost) {
 TEST_F(DataHubTest, InvitationsRunOutAndTheLastOneRefillsLives) {
     loginAs("me");
     std::vector<GameHostStandIn::Friend> friends;
-    for (int i = 0; i < 15; ++i) friends.push_back({"f" + std::to_string(i), "F", "http://127.0.0.1/p.png"});
+    for (int i = 0; i < 16; ++i) friends.push_back({"f" + std::to_string(i), "F", "http://127.0.0.1/p.png"});
     host.scriptInviteFriends(friends);
     std::vector<StructFriendFacebook> got;
     int answers = 0;
@@ -254,21 +259,42 @@ TEST_F(DataHubTest, InvitationsRunOutAndTheLastOneRefillsLives) {
     };
     db()->preloadFriendInviteFacebook(listener);
     pump([&] { return answers == 1; });
-    ASSERT_EQ(got.size(), 15u);
+    ASSERT_EQ(got.size(), 16u);
     EXPECT_EQ(got[3].pictureUrl, "http://127.0.0.1/p.png");
     ASSERT_TRUE(db()->subHeath());
     ASSERT_TRUE(db()->subHeath());
     db()->getTimeCountDown();
     ASSERT_EQ(db()->getNowHeath(), 3);
-    for (int i = 0; i < 15; ++i) db()->eraseInviteFriend("f" + std::to_string(i));
+
+    // Fourteen invitations (one of them sent twice, which counts once) leave the lives alone.
+    for (int i = 0; i < 14; ++i) db()->eraseInviteFriend("f" + std::to_string(i));
+    db()->eraseInviteFriend("f0");
+    db()->getTimeCountDown();
+    EXPECT_EQ(db()->getNowHeath(), 3);
+    EXPECT_EQ(db()->getInviteFriendLeft(), 1);
+    EXPECT_EQ(countCalls("purchaseState"), 0);
+    host.host().clearCalls();
+    db()->preloadFriendInviteFacebook(listener);  // the held list, without the invited friends
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(idsOf(got), (std::vector<std::string>{"f14", "f15"}));
+    EXPECT_EQ(hostCalls(host, "startLoadFriendInvite"), 0);
+
+    // The fifteenth of the day fills the lives and uses the day up.
+    db()->eraseInviteFriend("f14");
+    db()->getTimeCountDown();
+    EXPECT_EQ(db()->getNowHeath(), 5);
+    EXPECT_EQ(db()->getTimeCountDown(), "00:00:00");
+    EXPECT_EQ(db()->getInviteFriendLeft(), 0);
+    EXPECT_EQ(countCalls("purchaseState 0"), 1);
+    db()->preloadFriendInviteFacebook(listener);
+    EXPECT_EQ(answers, 3);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(hostCalls(host, "startLoadFriendInvite"), 0);
+
+    restart();
     db()->getTimeCountDown();
     EXPECT_EQ(db()->getNowHeath(), 5);
     EXPECT_EQ(db()->getInviteFriendLeft(), 0);
-    host.host().clearCalls();
-    db()->preloadFriendInviteFacebook(listener);
-    EXPECT_EQ(answers, 2);
-    EXPECT_TRUE(got.empty());
-    EXPECT_EQ(hostCalls(host, "startLoadFriendInvite"), 0);
 }
 
 TEST_F(DataHubTest, PokesKeepTheirOwnTimesAndReachTheNotificationLayerFirst) {

@@ -50,6 +50,51 @@ TEST_F(HostBridgeTest, CallbacksFromAnotherThreadWaitForTheNextFrame) {
     EXPECT_EQ(got[1].id, "b");
 }
 
+// The device transport turns a null host string into ""; every code must then read "" as no
+// value: no friend, no product, no name, no video, no id.
+TEST_F(HostBridgeTest, EmptyHostTextsOnTheCallbackRouteMeanNoValue) {
+    loginAs("me");
+    host.scriptPokeFriends({}, false);
+    std::vector<std::vector<StructFriendFacebook>> pokeLists;
+    db()->preloadFriendPokeFacebook([&](const std::vector<StructFriendFacebook>& l) { pokeLists.push_back(l); });
+    std::vector<std::string> seen;
+    helper()->loginListener = [&](const bool& in) { seen.push_back(in ? "login true" : "login false"); };
+    VideoController::getInstance()->beanVideoListener = [&](const bool&) { seen.push_back("beanVideo"); };
+    VideoController::getInstance()->goldVideoListener = [&](const bool&) { seen.push_back("goldVideo"); };
+    VideoController::getInstance()->healthVideoListener = [&](const bool&) { seen.push_back("healthVideo"); };
+    const int bean = db()->getNowMoneyFree();
+    const int gold = db()->getNowMoneyPurchase();
+    db()->getTimeCountDown();
+    const int lives = db()->getNowHeath();
+    const std::string blank;
+    std::thread hostThread([&blank] {
+        for (int code = 1; code <= 21; ++code) {
+            if (code != 17) engine::host::deliverCallback(code, blank, blank, blank, blank, blank);
+        }
+        engine::host::deliverCallback(0, blank, blank, blank, blank, blank);
+    });
+    hostThread.join();
+    engine::testing::runFrames(1, 0);
+
+    ASSERT_EQ(pokeLists.size(), 1u);
+    EXPECT_TRUE(pokeLists[0].empty());
+    EXPECT_EQ(db()->getNowMoneyFree(), bean);
+    EXPECT_EQ(db()->getNowMoneyPurchase(), gold);
+    db()->getTimeCountDown();
+    EXPECT_EQ(db()->getNowHeath(), lives);
+    EXPECT_EQ(db()->getFacebookName(), "");
+    EXPECT_EQ(db()->getFacebookId(), "");
+    EXPECT_FALSE(db()->hasSocialId());
+    EXPECT_EQ(seen, std::vector<std::string>{"login false"});
+    std::vector<std::string> texts;
+    for (const std::string& c : calls) {
+        if (c.rfind("purchaseText", 0) == 0) texts.push_back(c);
+    }
+    EXPECT_EQ(texts, std::vector<std::string>(3, "purchaseText "));  // codes 8, 9 and 10, none stale
+    EXPECT_EQ(countCalls("setListFriend "), 1);
+    EXPECT_EQ(RequestController::getInstance()->waitingCount(), 0u);
+}
+
 TEST_F(HostBridgeTest, GuardsWhileLoadingAndWhileHelping) {
     host.setVideoReady(true);
     struct Step {

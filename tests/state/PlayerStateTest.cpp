@@ -63,8 +63,9 @@ TEST_F(PlayerState, FreshStoreAndRestartKeepEveryValue) {
     EXPECT_EQ(d->getFacebookId(), "fb_1");
     EXPECT_TRUE(d->hasSocialId());
 
-    EXPECT_EQ(GameFunction::_getKey("VL_MONEY_FREE"), "6b3a1d1cdea8dc639b00992c7ca2a052");
-    EXPECT_EQ(raw("VL_MONEY_FREE"), "990");
+    // The bean value sits in the clear under the digest of its name, nowhere else.
+    EXPECT_EQ(store().rawValue("6b3a1d1cdea8dc639b00992c7ca2a052").value_or("<absent>"), "990");
+    EXPECT_FALSE(store().has("VL_MONEY_FREE"));
     const std::string id = raw("VL_FACEBOOK_ID");
     EXPECT_EQ(id.find("fb_1"), std::string::npos);
     EXPECT_TRUE(engine::crypto::isBase64Text(id)) << id;
@@ -99,6 +100,11 @@ TEST_F(PlayerState, LivesFollowTheFullLivesTime) {
         EXPECT_EQ(db()->getNowHeath(), c.lives) << c.fullAt;
         if (c.text) {
             EXPECT_EQ(text, c.text) << c.fullAt;
+        } else {
+            // Far ahead: still a next life within a quarter of an hour, answered at once.
+            EXPECT_EQ(text.size(), 8u) << text;
+            EXPECT_GT(text, "00:00:00");
+            EXPECT_LE(text, "00:15:00");
         }
     }
 }
@@ -363,7 +369,12 @@ TEST_F(PlayerState, FriendListThroughTheStore) {
 
     storeString("VL_LIST_MY_FRIEND", "a,12||odd|b,3|");
     restart();
-    EXPECT_EQ(db()->getMyFriend().size(), 2u);
+    loaded = db()->getMyFriend();
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].id, "b");
+    EXPECT_EQ(loaded[0].target, "3");
+    EXPECT_EQ(loaded[1].id, "a");
+    EXPECT_EQ(loaded[1].target, "12");
 }
 
 TEST_F(PlayerState, ThemesAdvertisingAndRunFlags) {

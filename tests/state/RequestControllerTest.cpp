@@ -184,3 +184,29 @@ TEST_F(RequestControllerTest, PokePollWithoutIdReArmsAndOfflineStops) {
     EXPECT_EQ(root->runningActionCount(), 0u);
     EXPECT_EQ(server->requestCount(), 0u);
 }
+
+// URLs carry the request key: whatever happens to a request, no log line holds one.
+TEST_F(RequestControllerTest, NoUrlReachesTheLog) {
+    loginAs("me");
+    host.setFormatUrl([](const std::string& url) { return url + "&sig=abc"; });
+    server->setFailure(RequestType::Leader, Failure::Status500);
+    server->setFailure(RequestType::Poke, Failure::CloseConnection);
+    server->setNotJson(RequestType::Inapp, true);
+    server->setWrongTypes(RequestType::Information, true);
+    logs().clear();
+    client()->_getAllInformation(false);
+    client()->requestLeader(3);
+    client()->requestPoke();
+    client()->requestSendScore(3, "me", "Me", 10);
+    client()->requestLeaderboardMyFriend("a,b,");
+    client()->requestAvatar("me");
+    ASSERT_TRUE(pumpIdle());
+    host.callback(8, "nothing");
+    engine::testing::runFrames(1, 0);
+    ASSERT_TRUE(logs().contains("purchase of unknown product nothing"));  // the capture works
+    for (const std::string& line : logs().lines()) {
+        EXPECT_EQ(line.find(ServerProtocol::requestParams()), std::string::npos) << line;
+        EXPECT_EQ(line.find(server->baseUrl()), std::string::npos) << line;
+        EXPECT_EQ(line.find("request="), std::string::npos) << line;
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "engine/base/Random.h"
 #include "engine/storage/SettingsStore.h"
@@ -11,6 +12,7 @@
 #include "state/GameFunction.h"
 #include "state/MissionController.h"
 #include "state/SettingController.h"
+#include "toolkit/WAudioControl.h"
 #include "state/StateFixture.h"
 #include "state/StateHooks.h"
 #include "state/VideoController.h"
@@ -157,9 +159,14 @@ TEST_F(Services, VolumesAreStoredClampedAndApplied) {
     SettingController* s = SettingController::getInstance();
     EXPECT_FLOAT_EQ(s->getVolumeBackground(), 1.0f);
     EXPECT_FLOAT_EQ(s->getVolumeSound(), 1.0f);
+    WAudioControl* audio = WAudioControl::getInstance();
+    audio->setVolumeBackground(0.5f);
+    audio->setVolumeEffect(0.5f);
     s->setVolumeBackground(0);
     s->setVolumeEffect(1.5f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"audioMusic 0.000000", "audioEffect 1.000000"}));
+    // Applied to the audio facade at once, clamped like the stored value.
+    EXPECT_FLOAT_EQ(audio->getVolumeBackground(), 0.0f);
+    EXPECT_FLOAT_EQ(audio->getVolumeEffect(), 1.0f);
     restart();
     EXPECT_FLOAT_EQ(SettingController::getInstance()->getVolumeBackground(), 0.0f);
     EXPECT_FLOAT_EQ(SettingController::getInstance()->getVolumeSound(), 1.0f);
@@ -169,6 +176,10 @@ TEST_F(Services, VolumesAreStoredClampedAndApplied) {
     restart();
     EXPECT_FLOAT_EQ(SettingController::getInstance()->getVolumeBackground(), 1.0f);
     EXPECT_FLOAT_EQ(SettingController::getInstance()->getVolumeSound(), 0.0f);
+
+    storeFloat("KEY_SOUND_VL", std::numeric_limits<float>::quiet_NaN());  // damaged
+    restart();
+    EXPECT_FLOAT_EQ(SettingController::getInstance()->getVolumeSound(), 1.0f);
 }
 
 TEST_F(Services, ScalesFollowTheVisibleHeight) {
@@ -230,13 +241,17 @@ TEST_F(Services, VideoAvailabilityAndHostIds) {
     EXPECT_TRUE(v->isCanPlayVideo(VIDEO_BEAN));
 
     std::vector<std::string> heard;
-    v->beanVideoListener = [&](const bool& ok) { heard.push_back(ok ? "bean true" : "bean false"); };
     engine::testing::LogCapture log;
+    v->setVideoStatus(VIDEO_BEAN, 1);  // no listener yet: only the log line
+    v->beanVideoListener = [&](const bool& ok) { heard.push_back(ok ? "bean true" : "bean false"); };
+    v->healthVideoListener = [&](const bool& ok) { heard.push_back(ok ? "health true" : "health false"); };
     v->setVideoStatus(VIDEO_BEAN, 0);
     v->setVideoStatus(VIDEO_GOLD, 1);
+    v->setVideoStatus(VIDEO_HEALTH, 1);
     v->setVideoStatus(static_cast<VideoType>(7), 1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"bean true"}));
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"VIDEO_FREE_BEAN", "VIDEO_FREE_GOLD"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"bean true", "health true"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"VIDEO_FREE_BEAN", "VIDEO_FREE_BEAN", "VIDEO_FREE_GOLD",
+                                                     "VIDEO_FREE_HEALTH"}));
 }
 
 }  // namespace

@@ -56,8 +56,6 @@ void StateFixture::SetUp() {
     hooks.preloadFriendPokeFacebook = [this] { calls.push_back("preloadFriendPoke"); };
     hooks.preloadVideo = [this](const std::string& id) { calls.push_back("preloadVideo " + id); };
     hooks.playVideo = [this](const std::string& id) { calls.push_back("playVideo " + id); };
-    hooks.setAudioVolumeBackground = [this](float v) { calls.push_back("audioMusic " + std::to_string(v)); };
-    hooks.setAudioVolumeEffect = [this](float v) { calls.push_back("audioEffect " + std::to_string(v)); };
 
     state::restartStateForTests();
 }
