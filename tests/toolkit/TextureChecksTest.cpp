@@ -21,11 +21,11 @@ namespace {
 using toolkittest::pack;
 
 std::string png(int width, int height) {
-    fixtures::PngLayout spec;
-    spec.width = width;
-    spec.height = height;
-    spec.rows.assign(static_cast<std::size_t>(width * height * 4), 0x7f);
-    return fixtures::encodePng(spec);
+    fixtures::PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.rows.assign(static_cast<std::size_t>(width * height * 4), 0x7f);
+    return fixtures::encodePng(layout);
 }
 
 class TextureChecks : public ::testing::Test {

@@ -129,12 +129,12 @@ protected:
 };
 
 TEST_F(SheetStepTest, StepsLoadASheetOrCheckOnePicture) {
-    fixtures::PngLayout spec;
-    spec.width = 64;
-    spec.height = 32;
-    spec.rows.assign(64 * 32 * 4, 0x80);
-    resources.resource("sheet.png", fixtures::encodePng(spec));
-    resources.resource("single.png", fixtures::encodePng(spec));
+    fixtures::PngLayout layout;
+    layout.width = 64;
+    layout.height = 32;
+    layout.rows.assign(64 * 32 * 4, 0x80);
+    resources.resource("sheet.png", fixtures::encodePng(layout));
+    resources.resource("single.png", fixtures::encodePng(layout));
     resources.resource("sheet.json", R"({"frames": {
         "digit_0.png": {"frame": {"x": 0, "y": 0, "w": 16, "h": 32}},
         "digit_1.png": {"frame": {"x": 16, "y": 0, "w": 20, "h": 32}, "offset": {"x": 1, "y": 0}}
