@@ -1,6 +1,7 @@
 #include "desktop/DesktopHost.h"
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioLog.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
@@ -153,6 +154,17 @@ void DesktopHost::printNewRequests() {
     requestsPrinted_ = server_->requestCount();
 }
 
+void DesktopHost::printNewSounds() {
+    const auto& entries = engine::audio::AudioLog::getInstance()->entries();
+    if (entries.size() < soundsPrinted_) soundsPrinted_ = 0;  // the log was cleared
+    for (; soundsPrinted_ < entries.size(); ++soundsPrinted_) {
+        const engine::audio::AudioLogEntry& e = entries[soundsPrinted_];
+        // Volume changes, pauses and stops are bookkeeping; what sounds is a play.
+        if (e.operation.rfind("play", 0) != 0) continue;
+        engine::logTagged("desktop", "sound: %s %s%s", e.operation.c_str(), e.name.c_str(), e.loop ? " (loop)" : "");
+    }
+}
+
 int DesktopHost::frameBudget() const {
     return options_.seconds > 0 ? static_cast<int>(std::ceil(options_.seconds / kFrameTime - 1e-9)) : options_.frames;
 }
@@ -178,6 +190,7 @@ void DesktopHost::advance(int frames) {
         director->step(static_cast<float>(kFrameTime));
         ++framesRun_;
         printNewRequests();
+        printNewSounds();
         if (options_.realTime) {
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);

@@ -2,7 +2,8 @@
 // activity would, answers the host bridge with the desktop's behaviour (networked, logged out,
 // purchases succeed), serves the game server from a fake one on 127.0.0.1 unless offline,
 // boots the game's state, then steps the director at a fixed 1/60 s and feeds scripted touches.
-// It prints one line per event: requests as the server decoded them (never the URL or key).
+// It prints one line per event: requests as the server decoded them (never the URL or key)
+// and sounds played.
 #pragma once
 
 #include "desktop/HostOptions.h"
@@ -45,6 +46,7 @@ private:
     void bootGame();
     void feedTouchesUpTo(double time);
     void printNewRequests();
+    void printNewSounds();
     void waitForServerReply() const;
 
     HostOptions options_;
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<fakeserver::FakeGameServer> server_;
     std::size_t nextTouch_ = 0;
     std::size_t requestsPrinted_ = 0;
+    std::size_t soundsPrinted_ = 0;
     int framesRun_ = 0;
     int touchesSent_ = 0;
 };

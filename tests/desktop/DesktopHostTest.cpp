@@ -11,6 +11,7 @@
 #include "support/engine/EngineFixture.h"
 
 #include "tools/fake-server/FakeGameServer.h"
+#include "toolkit/WAudioControl.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,10 @@ TEST_F(DesktopHostBoot, BootsTheStateFromTheDemoDataAndSendsTheFirstBatchToTheFa
         host.advance(1);
         return host.requestsSeen() >= 4;
     }, 20.0));
+    WAudioControl::getInstance()->playEffectSound("snd_button_click.mp3", false, nullptr);
+    host.advance(1);
+    EXPECT_TRUE(logs().contains("sound: playEffect snd_button_click.mp3")) << "sounds played are printed";
+
     std::vector<std::string> types;
     for (const auto& request : host.server()->requests()) types.push_back(fakeserver::requestTypeName(request.type));
     EXPECT_EQ(types, (std::vector<std::string>{"request_inapp", "request_newgame", "request_information", "request_sending"}));
