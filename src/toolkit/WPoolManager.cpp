@@ -130,22 +130,22 @@ bool WPoolManager::registerConstructor(const std::string& name, Constructor cons
     return true;
 }
 
-Node* WPoolManager::construct(const std::string& name) {
+RefPtr<Node> WPoolManager::construct(const std::string& name) {
     auto registered = constructors_.find(name);
     if (registered != constructors_.end() && registered->second) {
         return registered->second();
     }
     if (name == SPRITE) {
-        return new (std::nothrow) WSprite();
+        return RefPtr<Node>::adopt(new (std::nothrow) WSprite());
     }
     if (name == BUTTON) {
-        return new (std::nothrow) WButtonSprite();
+        return RefPtr<Node>::adopt(new (std::nothrow) WButtonSprite());
     }
     if (name == LABEL) {
-        return new (std::nothrow) WLabel();
+        return RefPtr<Node>::adopt(new (std::nothrow) WLabel());
     }
     if (name == PROGRESS_TIMER) {
-        return new (std::nothrow) WProgressTimer();
+        return RefPtr<Node>::adopt(new (std::nothrow) WProgressTimer());
     }
     if (missingConstructorLogged_.insert(name).second) {
         engine::log("pool %s has no constructor", name.c_str());
@@ -171,13 +171,14 @@ Node* WPoolManager::getObject(const std::string& name) {
         node->retain();  // the caller's reference
         return node.get();
     }
-    Node* node = construct(name);
-    if (node == nullptr) {
+    RefPtr<Node> node = construct(name);
+    if (!node) {
         return nullptr;
     }
     node->setUserData(marker);
     node->setName(name);
-    return node;
+    node->retain();  // the caller's reference
+    return node.get();
 }
 
 bool WPoolManager::addObject(Node* node, std::string name) {
@@ -220,13 +221,12 @@ void WPoolManager::preload(const std::string& name, const int& count) {
     }
     pools_[name];
     for (int i = 0; i < count; ++i) {
-        Node* node = construct(name);
-        if (node == nullptr) {
+        RefPtr<Node> node = construct(name);
+        if (!node) {
             return;
         }
         node->setUserData(markerFor(name));
-        addObject(node, "");
-        node->release();  // the pool and the parking node hold it now
+        addObject(node.get(), "");
     }
 }
 

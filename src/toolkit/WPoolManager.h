@@ -24,8 +24,9 @@ public:
     static const char* const PROGRESS_TIMER;
     static const char* const LABEL;
 
-    // Makes one new node of a pool's class, carrying one reference for the caller.
-    using Constructor = std::function<engine::Node*()>;
+    // Makes one new node of a pool's class; the holder carries the node's only reference
+    // (a constructor returns `RefPtr<Node>::adopt(new ...)`), or is empty when none was made.
+    using Constructor = std::function<engine::RefPtr<engine::Node>()>;
 
     static WPoolManager* getInstance();
 
@@ -82,7 +83,7 @@ private:
     WPoolManager(const WPoolManager&) = delete;
     WPoolManager& operator=(const WPoolManager&) = delete;
 
-    engine::Node* construct(const std::string& name);
+    engine::RefPtr<engine::Node> construct(const std::string& name);
     void keepAlive(engine::Node* node);
     void replaceTimerSprite(engine::Node* timer);
 

@@ -141,8 +141,9 @@ TEST_F(PoolTest, BoardPoolsConstructOnlyOnceTheirOwnerRegisteredAConstructor) {
     EXPECT_EQ(pools->getPoolSize(WPoolManager::CELL_SPRITE), 0);
     EXPECT_EQ(log.count("pool cellsprite has no constructor"), 1);
 
-    EXPECT_FALSE(pools->registerConstructor("tile", [] { return new HolderSprite(); }));
-    ASSERT_TRUE(pools->registerConstructor(WPoolManager::CELL_SPRITE, [] { return new HolderSprite(); }));
+    const auto makeHolder = [] { return RefPtr<Node>::adopt(new HolderSprite()); };
+    EXPECT_FALSE(pools->registerConstructor("tile", makeHolder));
+    ASSERT_TRUE(pools->registerConstructor(WPoolManager::CELL_SPRITE, makeHolder));
     pools->preload(WPoolManager::CELL_SPRITE, 1);
     ASSERT_EQ(pools->getPoolSize(WPoolManager::CELL_SPRITE), 1);
 
