@@ -15,7 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileSystem.h"
 #include "engine/skeleton/SkeletonDataCache.h"
-#include "toolkit/WEncryptExtras.h"
+#include "toolkit/WEncryptHuffman.h"
 #include "toolkit/WSkeleton.h"
 
 namespace {

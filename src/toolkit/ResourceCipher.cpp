@@ -1,12 +1,13 @@
 #include "toolkit/ResourceCipher.h"
 
+#include <optional>
+
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Md5.h"
 #include "engine/crypto/Xxtea.h"
 #include "engine/io/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
-
-#include <optional>
+#include "toolkit/WFile.h"
 
 std::string ResourceCipher::_keyEncrytion;
 
@@ -152,4 +153,27 @@ void ResourceCipher::installHooks() {
             }
             return value;
         });
+}
+
+bool ResourceCipher::encrytion(const std::string& name, engine::Data& out) {
+    out = engine::FileSystem::getInstance()->readRaw(name);
+    return true;
+}
+
+bool ResourceCipher::encrytion(const std::string& name, std::string& out) {
+    engine::Data data = engine::FileSystem::getInstance()->readRaw(name);
+    out = data.isNull() ? std::string() : data.release();
+    return true;
+}
+
+bool ResourceCipher::en_userdefault(engine::Data& /*buffer*/) {
+    return true;
+}
+
+bool ResourceCipher::de_userdefault(engine::Data& /*buffer*/) {
+    return true;
+}
+
+std::string ResourceCipher::getExtenstion(const std::string& name) {
+    return WFile::getExtension(name);
 }

@@ -36,9 +36,9 @@ public:
     // False (and `value` "") when it does not decipher.
     bool de_userdefault(std::string& value);
 
-    // Kept for the toolkit's completeness (ResourceCipherExtras.cpp): the resource read as it is
-    // stored (true; null / "" when it cannot be read), byte buffers left alone (true), and the
-    // text after a name's last "." ("" without one).
+    // The game never calls these: the resource read as it is stored (true; null / "" when it
+    // cannot be read), byte buffers left alone (true), and the text after a name's last "."
+    // ("" without one, as WFile::getExtension).
     bool encrytion(const std::string& name, engine::Data& out);
     bool encrytion(const std::string& name, std::string& out);
     bool en_userdefault(engine::Data& buffer);

@@ -1,11 +1,14 @@
 #include "toolkit/WLoadding.h"
 
+#include <cmath>
+#include <new>
+#include <string>
+
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-
-#include <cmath>
-#include <new>
+#include "engine/sprite/SpriteSheet.h"
+#include "toolkit/WSupport.h"
 
 namespace {
 
@@ -96,4 +99,14 @@ void WLoadding::finish() {
     }
     running_ = false;
     scheduler()->unscheduleAll(this);
+}
+
+void WLoadding::push_back(const char* sheet, const char* texture) {
+    const std::string first = sheet ? sheet : "";
+    const std::string second = texture ? texture : "";
+    if (second.empty()) {
+        push_back([first] { WSupport::checkTextureCache(first, true); });
+    } else {
+        push_back([first, second] { engine::loadSpriteSheet(first, second); });
+    }
 }

@@ -23,7 +23,7 @@ public:
     void push_back(std::function<void()> step);
     // A step that loads a sprite-frame sheet (engine/sprite/SpriteSheet.h) with its picture
     // into the frame cache, or with only one name checks that picture with
-    // WSupport::checkTextureCache(name, true) (WLoaddingExtras.cpp).
+    // WSupport::checkTextureCache(name, true).
     void push_back(const char* sheet, const char* texture);
     void enableStep(const bool& on) { stepMode_ = on; }
     void enableControl(const bool& on) { controlMode_ = on; }

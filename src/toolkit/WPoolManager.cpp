@@ -1,5 +1,6 @@
 #include "toolkit/WPoolManager.h"
 
+#include <cstdio>
 #include <deque>
 #include <new>
 
@@ -407,4 +408,23 @@ void WPoolManager::resetForTests() {
     parent_ = nullptr;
     funcOnCleanObject = nullptr;
     missingConstructorLogged_.clear();
+}
+
+std::string WPoolManager::getDebug() const {
+    char text[160];
+    std::snprintf(text, sizeof text, "s: %d, b: %d, eff: %d, cell: %d, fruit: %d, progress: %d, wlabel: %d",
+                  getPoolSize(SPRITE), getPoolSize(BUTTON), getPoolSize(EFFECT_SPRITE), getPoolSize(CELL_SPRITE),
+                  getPoolSize(FRUIT_SPRITE), getPoolSize(PROGRESS_TIMER), getPoolSize(LABEL));
+    return text;
+}
+
+void WPoolManager::privateExitObject(engine::Node* node) {
+    if (!node) return;
+    if (node->getName().empty()) {
+        node->onExitPurmase();
+        return;
+    }
+    engine::RefPtr<engine::Node> keep(node);
+    addObject(node, node->getName());
+    node->setName("");
 }

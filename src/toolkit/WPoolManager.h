@@ -47,7 +47,6 @@ public:
     void privateCleanObject(engine::Node* node);
     void privateChildrenObject(engine::Node* node);
 
-    // ---- Extras (WPoolManagerExtras.cpp) ----
     // "s: %d, b: %d, eff: %d, cell: %d, fruit: %d, progress: %d, wlabel: %d" with the idle
     // counts of the seven pools.
     std::string getDebug() const;

@@ -1,9 +1,10 @@
 #include "toolkit/WPreloadPlugins.h"
 
+#include <algorithm>
+
+#include "engine/io/FileSystem.h"
 #include "toolkit/WFile.h"
 #include "toolkit/WSupport.h"
-
-#include <algorithm>
 
 WPreloadPlugins* WPreloadPlugins::getInstance() {
     static WPreloadPlugins* instance = new WPreloadPlugins();
@@ -52,4 +53,15 @@ bool WPreloadPlugins::_isExit(const std::string& name) {
 void WPreloadPlugins::resetForTesting() {
     names_.clear();
     listPath_.clear();
+}
+
+bool WPreloadPlugins::push_back(const std::string& name) {
+    if (name.empty()) return false;
+    const std::string& writable = engine::FileSystem::getInstance()->writablePath();
+    if (!writable.empty() && name.find(writable) != std::string::npos) return false;
+    if (_isExit(name)) return false;
+    names_.push_back(name);
+    // The whole list is written on every add; it is short.
+    saveDataFile(listPath_);
+    return true;
 }

@@ -20,8 +20,7 @@ public:
     // Whether the name is in the list.
     bool _isExit(const std::string& name);
     // Adds a name that is not empty, not under the writable folder and not listed yet, then
-    // writes the whole list back to the list file last used; false when refused
-    // (WPreloadPluginsExtras.cpp).
+    // writes the whole list back to the list file last used; false when refused.
     bool push_back(const std::string& name);
 
     const std::vector<std::string>& getNames() const { return names_; }

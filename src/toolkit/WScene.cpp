@@ -1,6 +1,8 @@
 #include "toolkit/WScene.h"
 
 #include "engine/core/Director.h"
+#include "toolkit/WAudioControl.h"
+#include "toolkit/WPoolManager.h"
 
 using engine::Event;
 using engine::Touch;
@@ -66,4 +68,42 @@ void WScene::unregisterTouch() {
 
 bool WScene::isRegisteredTouch() const {
     return touchListeners.any();
+}
+
+void WScene::clearObject() {
+    WPoolManager::getInstance()->privateChildrenObject(this);
+}
+
+void WScene::playEffect(const std::string& name) {
+    WAudioControl::getInstance()->playEffectSound(name, false, nullptr);
+}
+
+void WScene::playBackground(const std::string& name) {
+    WAudioControl::getInstance()->playBackgroundMusic(name, true, nullptr);
+}
+
+void WScene::registerMultiTouch() {
+    touchListeners.listenAllAtOnce(this, true);
+}
+
+void WScene::registerKeyback() {
+    engine::DeviceEvents* events = engine::DeviceEvents::getInstance();
+    // A clean-up of this node may have dropped an earlier registration: start afresh.
+    if (listenerKeyboard) events->removeListener(listenerKeyboard.get());
+    listenerKeyboard = engine::KeyboardListener::create();
+    listenerKeyboard->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::KEY_BACK) onKeyBack();
+    };
+    events->addKeyboardListener(listenerKeyboard.get(), this);
+}
+
+void WScene::registerAcceleration() {
+    engine::DeviceEvents* events = engine::DeviceEvents::getInstance();
+    events->setAccelerometerEnabled(true);
+    if (listenerAcceleration) events->removeListener(listenerAcceleration.get());
+    listenerAcceleration = engine::AccelerationListener::create();
+    listenerAcceleration->onAcceleration = [this](engine::Acceleration* a, engine::Event* event) {
+        onAcceleration(a, event);
+    };
+    events->addAccelerationListener(listenerAcceleration.get(), this);
 }

@@ -42,7 +42,6 @@ public:
     void unregisterTouch();
     bool isRegisteredTouch() const;
 
-    // ---- Extras (WSceneExtras.cpp) ----
     // The pooled nodes under this scene go back to their pools.
     void clearObject();
     // Shortcuts to the audio facade: an effect once, music looping.

@@ -1,7 +1,7 @@
 #include "toolkit/WSprite.h"
 
-#include "engine/input/Touch.h"
 #include "engine/base/Log.h"
+#include "engine/input/Touch.h"
 #include "engine/io/FileSystem.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "toolkit/TouchRules.h"
@@ -262,4 +262,27 @@ void WSprite::onTouchesEnded(std::vector<Touch*> touches, Event* event) {
     if (!touches.empty()) {
         onTouchEnded(touches.front(), event);
     }
+}
+
+void WSprite::removeObject() {
+    WPoolManager* pools = WPoolManager::getInstance();
+    if (pools->isParked(this)) return;  // already back; handing it out again re-arms this
+    engine::RefPtr<WSprite> keep(this);
+    pools->privateCleanObject(this);
+}
+
+void WSprite::clearObject() {
+    WPoolManager::getInstance()->privateChildrenObject(this);
+}
+
+void WSprite::registerMultiTouch() {
+    touchListeners.listenAllAtOnce(this, false);
+}
+
+void WSprite::setPosition3D(const engine::Vec3& position) {
+    setPosition(engine::Vec2(position.x, position.y));
+}
+
+WTexture2D WSprite::getWTexture2D() const {
+    return WTexture2D(getTexture());
 }

@@ -64,7 +64,6 @@ public:
     bool isVisibleInScene() const;
     virtual bool getInArrayPool() const;
 
-    // ---- Extras (WSpriteExtras.cpp) ----
     // Gives the node back to its pool once; again only after it has been handed out again.
     void removeObject();
     // Gives every pooled node under this one back; this node stays where it is.

@@ -39,7 +39,6 @@ public:
     // strictly between -1 and 1 equal the zero rectangle.
     static bool equalRect(engine::Rect a, engine::Rect b);
 
-    // ---- Converters (WSupportConverters.cpp) ----
     static std::string convertIntToString(int n);
     // The leading integer after optional white space and sign, clamped to int; 0 when none.
     static int convertStringToInt(const std::string& text);

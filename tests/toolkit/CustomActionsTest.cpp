@@ -4,13 +4,18 @@
 #include <vector>
 
 #include "engine/actions/MoveActions.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/label/Label.h"
+#include "ToolkitNodeFixture.h"
 #include "support/engine/EngineFixture.h"
 #include "toolkit/CustomActions.h"
+#include "toolkit/WPoolManager.h"
+#include "toolkit/WSprite.h"
 
 using engine::Vec2;
 using engine::testing::runFrames;
+using toolkit_test::kSmall;
 
 namespace {
 
@@ -173,6 +178,46 @@ TEST_F(CustomActionTest, MoveWithoutHookMovesAndStacks) {
     ASSERT_FALSE(points.empty());
     EXPECT_NEAR(points.back().x, 40.0f, 1e-3f);
     EXPECT_EQ(hooked->getPosition(), Vec2(10, 0));
+}
+
+// The timed actions that give a pooled node back or turn an auto-rotating sprite.
+class PooledActionTest : public toolkit_test::ToolkitNodeFixture {
+protected:
+    WPoolManager* pools() { return WPoolManager::getInstance(); }
+};
+
+TEST_F(PooledActionTest, SequenceEndingInCleanUpReturnsItsNodeOnce) {
+    WSprite* sprite = WSprite::create(kSmall);
+    scene()->addChild(sprite);
+    int hooks = 0;
+    pools()->funcOnCleanObject = [&](const engine::RefVector<engine::Node>&) { ++hooks; };
+    engine::RefPtr<AutoCleanObject> clean(AutoCleanObject::create());
+    sprite->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), clean.get(), engine::DelayTime::create(0.1f)));
+    frames(20);
+    EXPECT_EQ(hooks, 1);
+    EXPECT_TRUE(pools()->isParked(sprite));
+    EXPECT_EQ(sprite->runningActionCount(), 0u) << "the reset stopped the sequence";
+    clean->update(1.0f);  // a stray second run does nothing
+    EXPECT_EQ(hooks, 1);
+    pools()->funcOnCleanObject = nullptr;
+
+    engine::RefPtr<engine::Node> other(engine::Node::create());
+    scene()->addChild(other.get());
+    other->runAction(AutoCleanObject::create()->clone());
+    frames(2);
+    EXPECT_EQ(other->getParent(), nullptr) << "an unpooled node is removed";
+}
+
+TEST_F(PooledActionTest, MoveTurnsAnAutoRotatingSprite) {
+    WSprite* sprite = WSprite::create(kSmall);
+    scene()->addChild(sprite);
+    sprite->setPosition(Vec2(100, 100));
+    sprite->setAutomaticRotate(true);
+    sprite->runAction(MoveByCustom::create(0.5f, Vec2(0, -300), nullptr));
+    frames(5);
+    EXPECT_FLOAT_EQ(std::fabs(sprite->getRotation()), 180.0f);
+    frames(40);
+    EXPECT_EQ(sprite->getPosition(), Vec2(100, -200));
 }
 
 }  // namespace

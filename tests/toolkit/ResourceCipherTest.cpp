@@ -194,4 +194,26 @@ TEST(StoredStrings, CipherFacesRoundTripAndRejectDamage) {
     EXPECT_EQ(value, std::string("nul\0inside", 10));
 }
 
+TEST(ResourceCipher, UncalledFacesReadAsStoredAndLeaveBuffersAlone) {
+    ResourceFixture resources;
+    ResourceCipher* cipher = ResourceCipher::getInstance();
+    EXPECT_EQ(cipher->getExtenstion("music.mp3"), "mp3");
+    EXPECT_EQ(cipher->getExtenstion("noext"), "");
+
+    resources.resource("img/pic.txt", "plain bytes");
+    resources.packed("secret.txt.pack", "hidden");
+    std::string text;
+    EXPECT_TRUE(cipher->encrytion("img/pic.txt", text));
+    EXPECT_EQ(text, "plain bytes");
+    engine::Data data;
+    EXPECT_TRUE(cipher->encrytion("secret.txt.pack", data));
+    EXPECT_EQ(data.asString(), toolkittest::pack("hidden")) << "returned as stored, not deciphered";
+    EXPECT_TRUE(cipher->encrytion("missing.txt", text));
+    EXPECT_EQ(text, "");
+    engine::Data buffer(std::string("abc"));
+    EXPECT_TRUE(cipher->en_userdefault(buffer));
+    EXPECT_TRUE(cipher->de_userdefault(buffer));
+    EXPECT_EQ(buffer.asString(), "abc");
+}
+
 }  // namespace

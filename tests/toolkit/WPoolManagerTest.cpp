@@ -18,6 +18,7 @@
 #include "toolkit/WLabel.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WProgressTimer.h"
+#include "toolkit/WSkeleton.h"
 #include "toolkit/WSprite.h"
 
 using engine::Node;
@@ -395,6 +396,39 @@ TEST_F(PoolTest, CyclingAProgressTimerKeepsTheIdleSpriteCountSteady) {
     EXPECT_EQ(placeholder->getUserData(), WPoolManager::markerFor(WPoolManager::SPRITE));
     EXPECT_FALSE(pools->isParked(placeholder)) << "the placeholder is the timer's own";
     EXPECT_FALSE(first->isVisible()) << "a parked timer stays hidden";
+}
+
+TEST_F(PoolTest, DebugTextCountsIdleNodesAndExitParksNamedNodesOnly) {
+    pools->preload(WPoolManager::SPRITE, 3);
+    pools->preload(WPoolManager::BUTTON, 2);
+    pools->preload(WPoolManager::LABEL, 1);
+    EXPECT_EQ(pools->getDebug(), "s: 3, b: 2, eff: 0, cell: 0, fruit: 0, progress: 0, wlabel: 1");
+
+    WSprite* named = WSprite::create(kSmall);
+    scene()->addChild(named);
+    pools->privateExitObject(named);
+    EXPECT_TRUE(pools->isParked(named));
+    EXPECT_EQ(named->getName(), "");
+    EXPECT_EQ(pools->getPoolSize(WPoolManager::SPRITE), 3);
+
+    engine::Node* plain = engine::Node::create();
+    scene()->addChild(plain);
+    ASSERT_TRUE(plain->isRunning());
+    pools->privateExitObject(plain);
+    EXPECT_FALSE(plain->isRunning()) << "the base exit ran";
+    EXPECT_EQ(plain->getParent(), scene());
+}
+
+TEST_F(PoolTest, ASkeletonGivenToThePoolsIsRemovedNotParked) {
+    engine::RefPtr<wcustom::WSkeleton> skeleton(wcustom::WSkeleton::createWithFile("none.json", "none.atlas", 1.0f));
+    WSprite* holder = WSprite::create("");
+    scene()->addChild(holder);
+    holder->addChild(skeleton.get());
+    pools->privateCleanObject(skeleton.get());
+    EXPECT_EQ(skeleton->getParent(), nullptr);
+    EXPECT_FALSE(pools->isParked(skeleton.get()));
+    frames(1);  // the autorelease pool lets go of it
+    EXPECT_EQ(skeleton->referenceCount(), 1u) << "only this test holds it now";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "engine/io/FileSystem.h"
 #include "support/ScratchFolder.h"
-#include "toolkit/WEncryptExtras.h"
+#include "toolkit/WEncryptBytes.h"
 
 using namespace WEncrypt;
 
@@ -21,7 +21,7 @@ std::string randomBytes(std::size_t n, unsigned seed) {
     return out;
 }
 
-TEST(EncryptExtras, MoveBitsWrapsAndUndoes) {
+TEST(EncryptBytes, MoveBitsWrapsAndUndoes) {
     const std::string text("\x00\x7F\xFFz", 4);
     const std::string moved = Data::moveBits(text, 3);
     EXPECT_EQ(moved, std::string("\x03\x82\x02}", 4));
@@ -29,7 +29,7 @@ TEST(EncryptExtras, MoveBitsWrapsAndUndoes) {
     EXPECT_EQ(Data::moveBits(text, 256), text);
 }
 
-TEST(EncryptExtras, HexXxteaIsUppercaseAndRoundTrips) {
+TEST(EncryptBytes, HexXxteaIsUppercaseAndRoundTrips) {
     for (const std::string& plain : {std::string("a"), std::string("hello world"), randomBytes(1000, 3)}) {
         const std::string hex = XXTEA::encode(plain, "secret");
         EXPECT_EQ(hex.size(), XXTEA::encodeBufferSize(plain.size()));
@@ -44,7 +44,7 @@ TEST(EncryptExtras, HexXxteaIsUppercaseAndRoundTrips) {
     EXPECT_EQ(XXTEA::toHex(std::string("\x0A\xF0", 2)), "0AF0");
 }
 
-TEST(EncryptExtras, DamagedHexFailsCleanly) {
+TEST(EncryptBytes, DamagedHexFailsCleanly) {
     const std::string good = XXTEA::encode("some text to hide", "k");
     std::string lower = good;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -64,52 +64,13 @@ TEST(EncryptExtras, DamagedHexFailsCleanly) {
     EXPECT_EQ(Data::xxTeaDecryption("0G", kKey), "");
 }
 
-TEST(EncryptExtras, HuffmanRoundTrips) {
-    const std::string inputs[] = {"", std::string(5000, 'x'), "ab", "abracadabra", randomBytes(64 * 1024, 7)};
-    for (const std::string& in : inputs) {
-        const std::string packed = Huffman::encode(in);
-        std::string out = "junk";
-        ASSERT_TRUE(Huffman::decode(packed, out)) << in.size();
-        EXPECT_EQ(out, in);
-    }
-    EXPECT_LT(Huffman::encode(std::string(5000, 'x')).size(), 20u) << "one symbol needs no bit stream";
-    std::string skewed(60000, 'a');
-    skewed += std::string(100, 'b') + "c";
-    EXPECT_LT(Huffman::encode(skewed).size(), skewed.size() / 6);
-}
-
-TEST(EncryptExtras, DamagedHuffmanFailsCleanly) {
-    const std::string packed = Huffman::encode("the quick brown fox jumps over the lazy dog");
-    std::vector<std::string> damaged = {
-        packed.substr(0, 9),                  // header cut
-        packed.substr(0, 20),                 // symbol table cut
-        packed.substr(0, packed.size() - 3),  // bit stream runs out
-        "XHF1" + packed.substr(4),            // not this format
-    };
-    std::string wrongLength = packed;
-    wrongLength[4] = static_cast<char>(wrongLength[4] + 1);  // counts no longer add up
-    damaged.push_back(wrongLength);
-    std::string tooMany = packed;
-    tooMany[8] = 0x01;
-    tooMany[9] = 0x01;  // 257 symbols
-    damaged.push_back(tooMany);
-    std::string unsorted = packed;
-    std::swap(unsorted[10], unsorted[15]);  // two symbols out of order
-    damaged.push_back(unsorted);
-    for (const std::string& in : damaged) {
-        std::string out = "junk";
-        EXPECT_FALSE(Huffman::decode(in, out)) << in.size();
-        EXPECT_EQ(out, "");
-    }
-}
-
-class EncryptFileTest : public ::testing::Test {
+class ByteFileTest : public ::testing::Test {
 protected:
     void TearDown() override { engine::FileSystem::getInstance()->resetForTesting(); }
     testsupport::ScratchFolder folder{"encrypt"};
 };
 
-TEST_F(EncryptFileTest, FileCiphersAndHuffmanFilesRoundTrip) {
+TEST_F(ByteFileTest, FileCiphersAndLineAndByteHelpersRoundTrip) {
     const std::string text = "line one\nline two\r\nthird";
     const std::string plain = folder.write("plain.txt", text);
     ASSERT_TRUE(File::xxTeaEncryptionFileData(plain, folder / "cipher.txt", kKey, 5));
@@ -130,11 +91,6 @@ TEST_F(EncryptFileTest, FileCiphersAndHuffmanFilesRoundTrip) {
     ASSERT_TRUE(Image::moveBitImage(picture, folder / "pic.moved", 17));
     ASSERT_TRUE(Image::moveBitImage(folder / "pic.moved", folder / "pic.back", -17));
     EXPECT_EQ(testsupport::ScratchFolder::read(folder / "pic.back"), testsupport::ScratchFolder::read(picture));
-
-    ASSERT_TRUE(Huffman::encodeFile(picture, folder / "pic.huf"));
-    ASSERT_TRUE(Huffman::decodeFile(folder / "pic.huf", folder / "pic.out"));
-    EXPECT_EQ(testsupport::ScratchFolder::read(folder / "pic.out"), testsupport::ScratchFolder::read(picture));
-    EXPECT_FALSE(Huffman::decodeFile(plain, folder / "nothing"));
 }
 
 }  // namespace

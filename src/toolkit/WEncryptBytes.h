@@ -1,8 +1,8 @@
-// Further routines of the toolkit's codec set: byte shifting, XXTEA as uppercase hexadecimal
-// text, whole-file ciphers, a Huffman coder and plain file line and byte helpers. These are
-// obfuscation routines, not protection; every key and offset comes from the caller, and every
-// decoder treats its input as possibly damaged (failure, never a read past the end). The file
-// routines touch only the paths they are given.
+// The toolkit's byte routines: byte shifting, XXTEA as uppercase hexadecimal text, whole-file
+// ciphers and plain file line and byte helpers. These are obfuscation routines, not protection;
+// every key and offset comes from the caller, and every decoder treats its input as possibly
+// damaged (failure, never a read past the end). The file routines touch only the paths they
+// are given.
 #pragma once
 
 #include <array>
@@ -63,22 +63,6 @@ public:
     static bool writeLines(const std::string& path, const std::vector<std::string>& lines);
     static bool readBytes(const std::string& path, std::string& bytes);
     static bool writeBytes(const std::string& path, const std::string& bytes);
-};
-
-// Static Huffman coding of a byte string. Layout, all integers little-endian:
-//   "WHF1" | original length (u32) | symbol count n (u16, 0 to 256) |
-//   n x (symbol (u8), count (u32)) in increasing symbol order | code bits, first bit in the
-//   high bit of each byte, the last byte filled with zero bits.
-// The tree is rebuilt from the counts: a min-queue by (weight, creation order), leaves created
-// in symbol order, each merge making the node of the two lightest its parent (first taken on the
-// 0 branch). One distinct symbol has an empty code (no bit stream).
-class Huffman {
-public:
-    static std::string encode(const std::string& bytes);
-    // False for a damaged header, counts that do not add up, or a bit stream that runs out.
-    static bool decode(const std::string& packed, std::string& bytes);
-    static bool encodeFile(const std::string& from, const std::string& to);
-    static bool decodeFile(const std::string& from, const std::string& to);
 };
 
 }  // namespace WEncrypt

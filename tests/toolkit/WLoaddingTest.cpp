@@ -1,12 +1,18 @@
-#include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
-#include "toolkit/WLoadding.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "ResourceFixture.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/fixtures/ImageWriter.h"
+#include "engine/image/TextureCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "support/engine/EngineFixture.h"
+#include "toolkit/WLoadding.h"
+#include "toolkit/WSupport.h"
 
 namespace {
 
@@ -179,6 +185,42 @@ TEST_F(StepLoader, AStepMayReleaseTheLoader) {
     EXPECT_TRUE(ran);
     runFrame();
     EXPECT_EQ(director->getScheduler()->frameEntryCount(), 0u);
+}
+
+class SheetStepTest : public engine::testing::EngineFixture {
+protected:
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance()->removeAll();
+        engine::TextureCache::getInstance()->removeAll();
+        WSupport::clearTextureChecksForTesting();
+        EngineFixture::TearDown();
+    }
+    toolkittest::ResourceFixture resources;
+};
+
+TEST_F(SheetStepTest, StepsLoadASheetOrCheckOnePicture) {
+    fixtures::PngLayout layout;
+    layout.width = 64;
+    layout.height = 32;
+    layout.rows.assign(64 * 32 * 4, 0x80);
+    resources.resource("sheet.png", fixtures::encodePng(layout));
+    resources.resource("single.png", fixtures::encodePng(layout));
+    resources.resource("sheet.json", R"({"frames": {
+        "digit_0.png": {"frame": {"x": 0, "y": 0, "w": 16, "h": 32}},
+        "digit_1.png": {"frame": {"x": 16, "y": 0, "w": 20, "h": 32}, "offset": {"x": 1, "y": 0}}
+      }, "meta": {"image": "sheet.png"}})");
+    WLoadding* loader = WLoadding::create();
+    loader->push_back("sheet.json", "sheet.png");
+    loader->push_back("single.png", nullptr);
+    loader->start();
+    engine::testing::runFrames(3);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->contains("digit_1.png"));
+    EXPECT_EQ(frames->find("digit_1.png")->getRect(), engine::Rect(16, 0, 20, 32));
+    EXPECT_TRUE(frames->contains("digit_0.png"));
+    EXPECT_TRUE(frames->contains("single.png")) << "the texture check registers a frame";
+    EXPECT_EQ(loader->getDone(), 2);
+    loader->release();
 }
 
 }  // namespace
