@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "AudioTestSupport.h"
-#include "TestNodes.h"
+#include "engine/fixtures/AudioTestSupport.h"
+#include "engine/fixtures/TestNodes.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/Sequence.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AudioTestSupport.h"
+#include "engine/fixtures/AudioTestSupport.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/audio/SimpleAudio.h"
 #include "engine/base/Log.h"

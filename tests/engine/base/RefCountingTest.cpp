@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestNodes.h"
+#include "engine/fixtures/TestNodes.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/RefMap.h"
 #include "engine/base/RefPtr.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestNodes.h"
+#include "engine/fixtures/TestNodes.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "support/engine/EngineFixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestNodes.h"
+#include "engine/fixtures/TestNodes.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestNodes.h"
+#include "engine/fixtures/TestNodes.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Boxed.h"
 #include "engine/scene/ColorLayer.h"
