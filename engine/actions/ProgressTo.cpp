@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Creation.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -9,12 +10,8 @@ namespace engine {
 
 ProgressTo* ProgressTo::create(float duration, float percent) {
     auto* action = new (std::nothrow) ProgressTo();
-    if (!action || !action->initWithDuration(duration)) {
-        delete action;
-        return nullptr;
-    }
+    if (autoreleasedOrNull(action, action && action->initWithDuration(duration)) == nullptr) return nullptr;
     action->to_ = percent;
-    action->autorelease();
     return action;
 }
 

@@ -1,5 +1,13 @@
 // Intrusive reference counting shared by every engine object, with deferred release
 // through the autorelease pool.
+//
+// Who holds what: scene-graph objects (nodes, actions, textures, listeners, everything derived
+// from RefCounted) are held by RefPtr, or by the engine's own containers (a parent's child list,
+// RefVector, RefMap), never by shared_ptr or unique_ptr; `create()` hands them out autoreleased
+// and a raw pointer to one only borrows it. Immutable data shared between users and dropped
+// with the last one (fonts, parsed skeletons, the network and host transports) is held by
+// shared_ptr. A part owned by exactly one object (the director's scheduler, action manager,
+// dispatcher and renderer, a value's nested containers) is held by unique_ptr.
 #pragma once
 
 #include <cstdint>

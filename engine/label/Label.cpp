@@ -1,5 +1,6 @@
 #include "engine/label/Label.h"
 
+#include "engine/base/Creation.h"
 #include "engine/base/Log.h"
 #include "engine/image/TextureCache.h"
 #include "engine/io/FileSystem.h"
@@ -32,26 +33,14 @@ std::string folderOf(const std::string& path) {
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
-    Label* label = new (std::nothrow) Label();
-    if (label == nullptr) return nullptr;
-    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    auto* label = new (std::nothrow) Label();
+    return autoreleasedOrNull(label, label && label->initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign));
 }
 
 Label* Label::createWithBitmapFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlign,
                                    float maxLineWidth) {
-    Label* label = new (std::nothrow) Label();
-    if (label == nullptr) return nullptr;
-    if (!label->initWithBitmapFont(fntFile, text, hAlign, maxLineWidth)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    auto* label = new (std::nothrow) Label();
+    return autoreleasedOrNull(label, label && label->initWithBitmapFont(fntFile, text, hAlign, maxLineWidth));
 }
 
 Label::Label() {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Creation.h"
 #include "engine/core/Director.h"
 
 namespace engine {
@@ -13,12 +14,7 @@ ColorLayer* ColorLayer::create(const Color4B& color) {
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
     auto* layer = new (std::nothrow) ColorLayer();
-    if (!layer || !layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedOrNull(layer, layer && layer->initWithColor(color, width, height));
 }
 
 ColorLayer::ColorLayer() = default;

@@ -2,18 +2,14 @@
 
 #include <new>
 
+#include "engine/base/Creation.h"
 #include "engine/core/Director.h"
 
 namespace engine {
 
 Layer* Layer::create() {
     auto* layer = new (std::nothrow) Layer();
-    if (!layer || !layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedOrNull(layer, layer && layer->init());
 }
 
 Layer::Layer() {

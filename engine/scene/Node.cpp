@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Creation.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -32,12 +33,7 @@ std::uint8_t scaleChannel(std::uint8_t own, std::uint8_t parent) {
 
 Node* Node::create() {
     auto* node = new (std::nothrow) Node();
-    if (!node || !node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedOrNull(node, node && node->init());
 }
 
 Node::Node() = default;

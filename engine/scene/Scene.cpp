@@ -2,18 +2,14 @@
 
 #include <new>
 
+#include "engine/base/Creation.h"
 #include "engine/core/Director.h"
 
 namespace engine {
 
 Scene* Scene::create() {
     auto* scene = new (std::nothrow) Scene();
-    if (!scene || !scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return autoreleasedOrNull(scene, scene && scene->init());
 }
 
 Scene::Scene() {

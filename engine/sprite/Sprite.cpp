@@ -1,5 +1,6 @@
 #include "engine/sprite/Sprite.h"
 
+#include "engine/base/Creation.h"
 #include "engine/base/Log.h"
 #include "engine/image/TextureCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -11,14 +12,8 @@ namespace {
 
 template <typename Init>
 Sprite* made(Init init) {
-    Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite == nullptr) return nullptr;
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    auto* sprite = new (std::nothrow) Sprite();
+    return autoreleasedOrNull(sprite, sprite && init(sprite));
 }
 
 }  // namespace

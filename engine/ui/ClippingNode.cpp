@@ -1,5 +1,6 @@
 #include "engine/ui/ClippingNode.h"
 
+#include "engine/base/Creation.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLState.h"
 #include "engine/render/RenderPass.h"
@@ -17,14 +18,9 @@ int visitDepth = 0;
 ClippingNode* ClippingNode::create() { return create(nullptr); }
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-    ClippingNode* node = new (std::nothrow) ClippingNode();
-    if (node == nullptr) return nullptr;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
+    auto* node = new (std::nothrow) ClippingNode();
+    if (autoreleasedOrNull(node, node && node->init()) == nullptr) return nullptr;
     node->setStencil(stencil);
-    node->autorelease();
     return node;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/ParticleBurst.h"
 
+#include "engine/base/Creation.h"
 #include "engine/base/Random.h"
 #include "engine/image/TextureCache.h"
 
@@ -33,14 +34,8 @@ Color4F varyColor(const Color4F& c, const Color4F& v) {
 }  // namespace
 
 ParticleBurst* ParticleBurst::create(const std::string& textureName, int count) {
-    ParticleBurst* burst = new (std::nothrow) ParticleBurst();
-    if (burst == nullptr) return nullptr;
-    if (!burst->initWithTexture(textureName, count)) {
-        delete burst;
-        return nullptr;
-    }
-    burst->autorelease();
-    return burst;
+    auto* burst = new (std::nothrow) ParticleBurst();
+    return autoreleasedOrNull(burst, burst && burst->initWithTexture(textureName, count));
 }
 
 ParticleBurst::ParticleBurst() { command_.record().nodeId = RenderPass::nextNodeId(); }

@@ -1,5 +1,6 @@
 #include "engine/ui/ProgressTimer.h"
 
+#include "engine/base/Creation.h"
 #include "engine/sprite/Sprite.h"
 
 #include <algorithm>
@@ -14,14 +15,8 @@ float clamp01(float v) { return std::isnan(v) ? 0.f : std::min(1.f, std::max(0.f
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    ProgressTimer* timer = new (std::nothrow) ProgressTimer();
-    if (timer == nullptr) return nullptr;
-    if (!timer->initWithSprite(sprite)) {
-        delete timer;
-        return nullptr;
-    }
-    timer->autorelease();
-    return timer;
+    auto* timer = new (std::nothrow) ProgressTimer();
+    return autoreleasedOrNull(timer, timer && timer->initWithSprite(sprite));
 }
 
 ProgressTimer::ProgressTimer() { command_.record().nodeId = RenderPass::nextNodeId(); }

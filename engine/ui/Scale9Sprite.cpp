@@ -3,25 +3,20 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Creation.h"
+
 namespace engine {
 
 Scale9Sprite* Scale9Sprite::create() {
     auto* sprite = new (std::nothrow) Scale9Sprite();
-    if (!sprite) return nullptr;
+    if (autoreleasedOrNull(sprite, sprite != nullptr) == nullptr) return nullptr;
     sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
-    sprite->autorelease();
     return sprite;
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
     auto* sprite = new (std::nothrow) Scale9Sprite();
-    if (!sprite) return nullptr;
-    if (!sprite->initWithSpriteFrame(frame, capInsets)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleasedOrNull(sprite, sprite && sprite->initWithSpriteFrame(frame, capInsets));
 }
 
 bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {

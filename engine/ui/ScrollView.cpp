@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollView.h"
 
+#include "engine/base/Creation.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -11,14 +12,8 @@
 namespace engine {
 
 ScrollView* ScrollView::create() {
-    ScrollView* view = new (std::nothrow) ScrollView();
-    if (view == nullptr) return nullptr;
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    auto* view = new (std::nothrow) ScrollView();
+    return autoreleasedOrNull(view, view && view->init());
 }
 
 ScrollView::ScrollView() {

@@ -32,6 +32,11 @@ private:
     AvatarObj() = default;
     void showSpinner(bool waiting);
 
+    // The four sprites are this node's children, made in init(): the child list holds their
+    // references and these pointers only borrow them, so nothing here releases them. A pointer
+    // stays valid for the node's life, because every pooled node lives for the whole run, but it
+    // shows this widget only while the sprite is still its child (until the pools take the
+    // widget's subtree back).
     WSprite* placeholder = nullptr;
     WSprite* picture = nullptr;
     WSprite* spinner = nullptr;
