@@ -131,7 +131,6 @@ TEST_F(DesktopHostRun, StepsTheFrameBudgetAndDeliversScriptedTouchesBetweenFrame
 }
 
 TEST_F(DesktopHostRun, ScriptedBackKeyAndAccelerationReachListeners) {
-    engine::DeviceEvents::getInstance()->resetForTests();
     HostOptions options;
     options.frames = 10;
     options.width = 1080;
@@ -158,7 +157,6 @@ TEST_F(DesktopHostRun, ScriptedBackKeyAndAccelerationReachListeners) {
     host.advance(host.frameBudget());
     EXPECT_EQ(backs, 1);
     EXPECT_DOUBLE_EQ(x, 0.5);
-    engine::DeviceEvents::getInstance()->resetForTests();
 }
 
 }  // namespace

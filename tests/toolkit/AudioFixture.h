@@ -23,18 +23,14 @@ protected:
         }
         engine::FileSystem::getInstance()->resetForTesting();
         engine::FileSystem::getInstance()->setSearchPaths({folder_.path()});
-        engine::audio::SimpleAudio::getInstance()->resetForTests();
-        engine::audio::AudioMixer::getInstance()->resetForTests();
         WAudioControl::getInstance()->resetForTests();
+        // The facade's reset starts the mixer; the tests count only what they cause.
         engine::audio::AudioLog::getInstance()->clear();
     }
     void TearDown() override {
         WAudioControl::getInstance()->resetForTests();
-        engine::audio::SimpleAudio::getInstance()->resetForTests();
-        engine::audio::AudioMixer::getInstance()->resetForTests();
-        engine::audio::AudioLog::getInstance()->clear();
-        engine::FileSystem::getInstance()->resetForTesting();
         EngineFixture::TearDown();
+        engine::FileSystem::getInstance()->resetForTesting();
     }
 
     static std::size_t count(const std::string& operation) {

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "engine/fixtures/ImageWriter.h"
-#include "engine/image/TextureCache.h"
 #include "engine/io/FileSystem.h"
-#include "engine/sprite/SpriteFrameCache.h"
 #include "support/ScratchFolder.h"
 #include "toolkit/WSupport.h"
 
@@ -19,13 +17,9 @@ public:
     PictureFolder() {
         engine::FileSystem::getInstance()->resetForTesting();
         engine::FileSystem::getInstance()->setSearchPaths({folder.path()});
-        engine::TextureCache::getInstance()->removeAll();
-        engine::SpriteFrameCache::getInstance()->removeAll();
         WSupport::clearTextureChecksForTesting();
     }
     ~PictureFolder() {
-        engine::TextureCache::getInstance()->removeAll();
-        engine::SpriteFrameCache::getInstance()->removeAll();
         WSupport::clearTextureChecksForTesting();
         engine::FileSystem::getInstance()->resetForTesting();
     }

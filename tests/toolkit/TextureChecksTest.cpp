@@ -1,5 +1,6 @@
 #include "ResourceFixture.h"
 
+#include "engine/app/TestReset.h"
 #include "engine/base/Log.h"
 #include "engine/fixtures/ImageWriter.h"
 #include "engine/core/Director.h"
@@ -35,8 +36,7 @@ protected:
     static void clearCaches() {
         WSupport::clearTextureChecksForTesting();
         WPreloadPlugins::getInstance()->resetForTesting();
-        engine::SpriteFrameCache::getInstance()->removeAll();
-        engine::TextureCache::getInstance()->removeAll();
+        engine::resetEngineForTests();
     }
     std::string writable(const std::string& name) const {
         return engine::FileSystem::getInstance()->writablePath() + name;
@@ -172,7 +172,7 @@ TEST_F(TextureChecks, AnimationsFromNumberedPictures) {
 
 TEST_F(TextureChecks, AnAnimationWithoutFramesEndsAtOnce) {
     engine::FileSystem::getInstance()->setMissingFileNotices(false);
-    engine::Director::getInstance()->resetForTests();
+    engine::resetEngineForTests();
     engine::Animate* animate = WSupport::createAnimateFrom("fx_missing_%d.png", 1, 5, 0.1f, false);
     ASSERT_NE(animate, nullptr);
     EXPECT_EQ(animate->getAnimation()->getFrames().size(), 0u);
@@ -185,7 +185,7 @@ TEST_F(TextureChecks, AnAnimationWithoutFramesEndsAtOnce) {
     ASSERT_EQ(sprite->runningActionCount(), 1u);
     engine::Director::getInstance()->step(1.0f / 60.0f);
     EXPECT_EQ(sprite->runningActionCount(), 0u);
-    engine::Director::getInstance()->resetForTests();
+    engine::resetEngineForTests();
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ResourceFixture.h"
+#include "engine/app/TestReset.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/fixtures/ImageWriter.h"
-#include "engine/image/TextureCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "support/engine/EngineFixture.h"
 #include "toolkit/WLoadding.h"
@@ -25,8 +25,8 @@ struct Report {
 class StepLoader : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::resetEngineForTests();
         director = engine::Director::getInstance();
-        director->resetForTests();
         loader = WLoadding::create();
         loader->funcOnProgress = [this](int state, float percent) {
             reports.push_back({frame, state, percent});
@@ -36,7 +36,7 @@ protected:
         if (loader != nullptr) {
             loader->release();
         }
-        director->resetForTests();
+        engine::resetEngineForTests();
     }
     // One frame of the engine; `frame` counts frames from 1 as the test sees them.
     void runFrame() {
@@ -190,8 +190,6 @@ TEST_F(StepLoader, AStepMayReleaseTheLoader) {
 class SheetStepTest : public engine::testing::EngineFixture {
 protected:
     void TearDown() override {
-        engine::SpriteFrameCache::getInstance()->removeAll();
-        engine::TextureCache::getInstance()->removeAll();
         WSupport::clearTextureChecksForTesting();
         EngineFixture::TearDown();
     }

@@ -20,14 +20,6 @@ namespace {
 
 class SceneInputTest : public ToolkitNodeFixture {
 protected:
-    void SetUp() override {
-        ToolkitNodeFixture::SetUp();
-        engine::DeviceEvents::getInstance()->resetForTests();
-    }
-    void TearDown() override {
-        engine::DeviceEvents::getInstance()->resetForTests();
-        ToolkitNodeFixture::TearDown();
-    }
     WPoolManager* pools() { return WPoolManager::getInstance(); }
 };
 

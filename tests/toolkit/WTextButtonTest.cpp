@@ -38,7 +38,6 @@ protected:
         pictures.picture("font.png", 64, 64);
         pictures.file("font.fnt", kFnt);
         pictures.picture("digits.png", 120, 20);
-        engine::BitmapFont::purgeCache();
     }
     WTextButton* make() {
         WTextButton* b = nullptr;

@@ -100,8 +100,6 @@ TEST_F(ApplicationTest, ShutdownStopsEverythingAndLeavesNoWorker) {
     testing::SoundFolder files{"theme.mp3", "rain.mp3"};
     audio::SimpleAudio* simple = audio::SimpleAudio::getInstance();
     audio::AudioMixer* mixer = audio::AudioMixer::getInstance();
-    simple->resetForTests();
-    mixer->resetForTests();
     simple->playMusic("theme.mp3", true);
     ASSERT_NE(simple->playEffect("rain.mp3", true), 0);
     ASSERT_GE(mixer->play("rain.mp3", true), 0);

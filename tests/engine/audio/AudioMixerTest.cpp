@@ -12,15 +12,6 @@ namespace {
 
 class AudioMixerTest : public testing::EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        mixer->resetForTests();
-        AudioLog::getInstance()->clear();
-    }
-    void TearDown() override {
-        mixer->resetForTests();
-        EngineFixture::TearDown();
-    }
     testing::SoundFolder files{"pop.mp3", "song.mp3", "tick.mp3"};
     AudioMixer* mixer = AudioMixer::getInstance();
 };

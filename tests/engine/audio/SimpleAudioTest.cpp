@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fixtures/AudioTestSupport.h"
+#include "support/engine/EngineFixture.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/audio/SimpleAudio.h"
 #include "engine/base/Log.h"
@@ -9,12 +10,8 @@ namespace engine {
 namespace audio {
 namespace {
 
-class SimpleAudioTest : public ::testing::Test {
+class SimpleAudioTest : public testing::EngineFixture {
 protected:
-    void SetUp() override {
-        audio->resetForTests();
-        AudioLog::getInstance()->clear();
-    }
     testing::SoundFolder files{"home.mp3", "map.mp3", "click.mp3", "rain.mp3"};
     SimpleAudio* audio = SimpleAudio::getInstance();
 };

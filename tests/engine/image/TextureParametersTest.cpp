@@ -14,13 +14,7 @@
 namespace engine {
 namespace {
 
-class TextureParametersTest : public testing::EngineFixture {
-protected:
-    void TearDown() override {
-        TextureParameters::resetForTests();
-        EngineFixture::TearDown();
-    }
-};
+class TextureParametersTest : public testing::EngineFixture {};
 
 TEST_F(TextureParametersTest, TextureParametersAndReloadRecord) {
     Image image;

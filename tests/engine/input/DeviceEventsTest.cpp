@@ -11,14 +11,6 @@ namespace {
 
 class DeviceEventsTest : public testing::EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        DeviceEvents::getInstance()->resetForTests();
-    }
-    void TearDown() override {
-        DeviceEvents::getInstance()->resetForTests();
-        EngineFixture::TearDown();
-    }
     KeyboardListener* keys(Node* node, std::vector<int>& seen, int mark) {
         KeyboardListener* l = KeyboardListener::create();
         l->onKeyReleased = [&seen, mark](KeyCode key, Event* event) {

@@ -5,22 +5,23 @@
 #include "engine/fixtures/TempDir.h"
 #include "engine/io/FileSystem.h"
 #include "engine/label/Utf8.h"
+#include "support/engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TrueTypeFontTest : public ::testing::Test {
+class TrueTypeFontTest : public engine::testing::EngineFixture {
 protected:
     void SetUp() override {
-        engine::TrueTypeFont::purgeCache();
+        EngineFixture::SetUp();
         engine::FileSystem::getInstance()->resetForTesting();
         dir_.write("fonts/Marker Felt.ttf", fixtures::readFile(fixtures::dejaVuSansPath()));
         engine::FileSystem::getInstance()->setResourceRoot(dir_.path());
         engine::FileSystem::getInstance()->setSearchPaths({""});
     }
     void TearDown() override {
-        engine::TrueTypeFont::purgeCache();
+        EngineFixture::TearDown();
         engine::FileSystem::getInstance()->resetForTesting();
     }
     float width(const std::string& text, float size, float wrap = 0) {

@@ -8,13 +8,7 @@
 namespace engine {
 namespace {
 
-class PhysicsBodyTest : public testing::EngineFixture {
-protected:
-    void TearDown() override {
-        PhysicsBody::resetForTests();
-        EngineFixture::TearDown();
-    }
-};
+class PhysicsBodyTest : public testing::EngineFixture {};
 
 TEST_F(PhysicsBodyTest, PhysicsBodyStaysWithItsNodeUntilCleanedOrReplaced) {
     Node* node = Node::create();

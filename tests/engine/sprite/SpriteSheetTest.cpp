@@ -6,13 +6,15 @@
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/sprite/SpriteSheet.h"
 #include "support/ScratchFolder.h"
+#include "support/engine/EngineFixture.h"
 
 namespace engine {
 namespace {
 
-class SpriteSheetTest : public ::testing::Test {
+class SpriteSheetTest : public testing::EngineFixture {
 protected:
     void SetUp() override {
+        EngineFixture::SetUp();
         FileSystem::getInstance()->resetForTesting();
         FileSystem::getInstance()->setSearchPaths({folder.path()});
         fixtures::PngLayout layout;
@@ -22,8 +24,7 @@ protected:
         folder.write("ui/atlas.png", fixtures::encodePng(layout));
     }
     void TearDown() override {
-        SpriteFrameCache::getInstance()->removeAll();
-        TextureCache::getInstance()->removeAll();
+        EngineFixture::TearDown();
         FileSystem::getInstance()->resetForTesting();
     }
     testsupport::ScratchFolder folder{"sheets"};

@@ -1,8 +1,7 @@
 #include "support/engine/EngineFixture.h"
 
+#include "engine/app/TestReset.h"
 #include "engine/base/Random.h"
-#include "engine/base/WallClock.h"
-#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/platform/GLView.h"
 
@@ -10,23 +9,19 @@ namespace engine {
 namespace testing {
 
 void EngineFixture::SetUp() {
+    resetEngineForTests();
     Director* director = Director::getInstance();
-    director->resetForTests();
     logs_ = std::make_unique<LogCapture>();
     GLView* view = GLView::create("test");
     view->setFrameSize(1080.0f, 1920.0f);
     view->setDesignResolution(1080.0f, 1920.0f);
     director->setGLView(view);
     director->runScene(Scene::create());
-    Random::shared().setRawSourceForTests(nullptr);
     Random::shared().seed(5489u);
-    WallClock::clearOverrides();
 }
 
 void EngineFixture::TearDown() {
-    Director::getInstance()->resetForTests();
-    WallClock::clearOverrides();
-    Random::shared().setRawSourceForTests(nullptr);
+    resetEngineForTests();
     logs_.reset();
 }
 

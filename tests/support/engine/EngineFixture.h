@@ -15,9 +15,10 @@ namespace testing {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 
-// Resets every engine singleton, installs a 1080 x 1920 GL view with that design resolution,
-// runs a fresh empty scene, seeds the shared random engine with 5489, captures the log and
-// clears any wall-clock override.
+// Resets every engine singleton (engine/app/TestReset.h: all but the file layer and the
+// settings store, which the fixtures that set up files own), installs a 1080 x 1920 GL view
+// with that design resolution, runs a fresh empty scene, seeds the shared random engine with
+// 5489 and captures the log. Tearing down resets the engine again.
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override;
