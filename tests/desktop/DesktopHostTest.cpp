@@ -12,6 +12,7 @@
 
 #include "tools/fake-server/FakeGameServer.h"
 #include "toolkit/WAudioControl.h"
+#include "tools/testsupport/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -170,8 +171,8 @@ TEST_F(DesktopHostBoot, BootsTheStateFromTheDemoDataAndSendsTheFirstBatchToTheFa
     ASSERT_NE(data, nullptr);
     HostOptions options;
     options.dataDir = data;
-    options.writableDir = ::testing::TempDir() + "desktop-boot-writable";
-    std::filesystem::remove_all(options.writableDir);  // a first start: no stored progress
+    testsupport::ScratchFolder scratch("desktop-boot");
+    options.writableDir = scratch / "writable";  // a first start: no stored progress
     desktop::DesktopHost host(options, {});
     host.start();
     ASSERT_NE(host.server(), nullptr);

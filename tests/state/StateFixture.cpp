@@ -17,9 +17,9 @@
 
 void StateFixture::SetUp() {
     EngineFixture::SetUp();
-    char pattern[] = "/tmp/state_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("state_test");
+    ASSERT_FALSE(scratch_->path().empty());
+    folder_ = scratch_->path().substr(0, scratch_->path().size() - 1);
     std::filesystem::create_directories(folder_ + "/res/Resources_encrytion");
     std::filesystem::create_directories(folder_ + "/writable");
 
@@ -65,9 +65,7 @@ void StateFixture::TearDown() {
     StateHooks::get().clear();
     engine::SettingsStore::getInstance()->resetForTesting();
     engine::FileSystem::getInstance()->resetForTesting();
-    engine::WallClock::clearOverrides();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    scratch_.reset();
     EngineFixture::TearDown();
 }
 

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SimpleAudio.h"
 #include "engine/io/FileSystem.h"
-#include "support/ScratchFolder.h"
+#include "tools/testsupport/ScratchFolder.h"
 #include "support/engine/EngineFixture.h"
 #include "toolkit/WAudioControl.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/fixtures/ImageWriter.h"
 #include "engine/io/FileSystem.h"
-#include "support/ScratchFolder.h"
+#include "tools/testsupport/ScratchFolder.h"
 #include "toolkit/WSupport.h"
 
 namespace toolkittest {

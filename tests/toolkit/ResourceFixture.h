@@ -4,7 +4,7 @@
 #include "engine/crypto/Xxtea.h"
 #include "engine/io/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
-#include "support/ScratchFolder.h"
+#include "tools/testsupport/ScratchFolder.h"
 #include "toolkit/ResourceCipher.h"
 
 #include <gtest/gtest.h>

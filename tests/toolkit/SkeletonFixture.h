@@ -6,7 +6,7 @@
 
 #include "engine/io/FileSystem.h"
 #include "engine/skeleton/SkeletonDataCache.h"
-#include "support/ScratchFolder.h"
+#include "tools/testsupport/ScratchFolder.h"
 #include "support/engine/EngineFixture.h"
 
 namespace toolkittest {

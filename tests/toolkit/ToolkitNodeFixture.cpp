@@ -11,6 +11,7 @@
 #include "support/engine/TouchDriver.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WSupport.h"
+#include "tools/testsupport/ScratchFolder.h"
 
 namespace toolkit_test {
 namespace {
@@ -28,17 +29,14 @@ void writePicture(const std::string& path, unsigned width, unsigned height) {
 // The pictures are made once per test program (their names never change meaning) and
 // removed when it ends.
 struct PictureFolder {
-    std::string path;
-    PictureFolder() : path(::testing::TempDir() + "toolkit_nodes_" + std::to_string(static_cast<long>(getpid())) + "/") {
+    testsupport::ScratchFolder scratch{"toolkit_nodes"};
+    std::string path = scratch.path();
+    PictureFolder() {
         std::filesystem::create_directories(path + "pictures");
         writePicture(path + "pictures/" + kNormal, 100, 60);
         writePicture(path + "pictures/" + kPressed, 100, 60);
         writePicture(path + "pictures/" + kBig, 300, 300);
         writePicture(path + "pictures/" + kSmall, 20, 20);
-    }
-    ~PictureFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
     }
 };
 

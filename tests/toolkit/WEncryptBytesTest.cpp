@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/io/FileSystem.h"
-#include "support/ScratchFolder.h"
+#include "tools/testsupport/ScratchFolder.h"
 #include "toolkit/WEncryptBytes.h"
 
 using namespace WEncrypt;

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/io/FileSystem.h"
-#include "support/ScratchFolder.h"
+#include "tools/testsupport/ScratchFolder.h"
 #include "toolkit/ResourceCipher.h"
 
 namespace demotest {

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/fixtures/ImageWriter.h"
-#include "engine/fixtures/TempDir.h"
+#include "tools/testsupport/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -142,7 +142,7 @@ TEST(Image, DecodesJpegBySignatureWhateverTheFileName) {
     std::vector<uint8_t> rgb;
     for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 40, 90});
     const std::string jpeg = fixtures::encodeJpeg(16, 8, rgb);
-    fixtures::TempDir dir;
+    testsupport::ScratchFolder dir;
     const std::string path = dir.write("avatar_download_1.png", jpeg);
 
     Image image;

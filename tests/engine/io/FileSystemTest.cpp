@@ -1,6 +1,6 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileSystem.h"
-#include "support/ScratchFolder.h"
+#include "tools/testsupport/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

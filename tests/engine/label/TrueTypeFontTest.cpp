@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/fixtures/FontFixtures.h"
-#include "engine/fixtures/TempDir.h"
+#include "tools/testsupport/ScratchFolder.h"
 #include "engine/io/FileSystem.h"
 #include "engine/label/Utf8.h"
 #include "support/engine/EngineFixture.h"
@@ -30,7 +30,7 @@ protected:
                                   engine::TextVAlignment::TOP)
             .width;
     }
-    fixtures::TempDir dir_;
+    testsupport::ScratchFolder dir_;
 };
 
 TEST_F(TrueTypeFontTest, RealMetricsGrowWithTextAndSize) {

@@ -8,6 +8,7 @@
 
 #include "LoopbackHttpServer.h"
 #include "engine/network/CurlTransport.h"
+#include "tools/testsupport/ScratchFolder.h"
 
 namespace engine {
 namespace network {
@@ -18,16 +19,9 @@ using Server = testing::LoopbackHttpServer;
 
 class CurlTransportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::path(::testing::TempDir()) / ("curl-" + std::to_string(::getpid()) + "-" +
-                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
     void TearDown() override {
         transport.shutdown();
         server.stop();
-        fs::remove_all(folder);
     }
     // Runs one transfer and waits for its result (bounded, so a fault fails instead of hanging).
     TransferResult run(TransferRequest rq) {
@@ -50,7 +44,8 @@ protected:
 
     Server server;
     CurlTransport transport;
-    fs::path folder;
+    testsupport::ScratchFolder scratch{"curl"};
+    const fs::path folder{scratch.path()};
     std::uint64_t lastId = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/network/Downloader.h"
 #include "engine/network/ScriptedTransport.h"
 #include "support/engine/EngineFixture.h"
+#include "tools/testsupport/ScratchFolder.h"
 
 namespace engine {
 namespace network {
@@ -34,18 +35,14 @@ class DownloaderTest : public testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        writable = fs::path(::testing::TempDir()) / ("dl-" + std::to_string(::getpid()));
-        fs::remove_all(writable);
-        fs::create_directories(writable);
-        FileSystem::getInstance()->setWritablePath(writable.string() + "/");
+        FileSystem::getInstance()->setWritablePath(scratch.path());
     }
     void TearDown() override {
         network::shutdown();
         setTransport(nullptr);
         server.stop();
-        FileSystem::getInstance()->resetForTesting();
-        fs::remove_all(writable);
         EngineFixture::TearDown();
+        FileSystem::getInstance()->resetForTesting();
     }
     Downloader* make() {
         Downloader* d = new Downloader();
@@ -76,7 +73,8 @@ protected:
     testing::LoopbackHttpServer server;
     std::vector<Outcome> outcomes;
     bool inStep = false;
-    fs::path writable;
+    testsupport::ScratchFolder scratch{"dl"};
+    const fs::path writable{scratch.path()};
 };
 
 TEST_F(DownloaderTest, RepliesArriveOnlyInsideStepWithExactBytesAndUrl) {

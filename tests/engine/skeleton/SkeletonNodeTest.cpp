@@ -16,6 +16,7 @@
 #include "engine/skeleton/SkeletonDataCache.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "support/engine/EngineFixture.h"
+#include "tools/testsupport/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -41,26 +42,22 @@ class SkeletonNodeTest : public testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        clearSkeletonDataCache();
-        folder = fs::path(::testing::TempDir()) / ("ske-" + std::to_string(::getpid()));
-        fs::create_directories(folder / "ske");
-        std::ofstream(folder / "ske/fruit.json") << kFruitJson;
-        std::ofstream(folder / "ske/fruit.atlas") << kFruitAtlas;
-        std::ofstream(folder / "ske/broken.json") << "{\"animations\": [";
-        FileSystem::getInstance()->setSearchPaths({folder.string() + "/"});
+        scratch.write("ske/fruit.json", kFruitJson);
+        scratch.write("ske/fruit.atlas", kFruitAtlas);
+        scratch.write("ske/broken.json", "{\"animations\": [");
+        FileSystem::getInstance()->setSearchPaths({scratch.path()});
     }
     void TearDown() override {
-        clearSkeletonDataCache();
-        FileSystem::getInstance()->resetForTesting();
-        fs::remove_all(folder);
         EngineFixture::TearDown();
+        FileSystem::getInstance()->resetForTesting();
     }
     SkeletonNode* addFruit() {
         SkeletonNode* node = SkeletonNode::createWithFile("ske/fruit.json", "ske/fruit.atlas");
         scene()->addChild(node);
         return node;
     }
-    fs::path folder;
+    testsupport::ScratchFolder scratch{"ske"};
+    const fs::path folder{scratch.path()};
 };
 
 TEST_F(SkeletonNodeTest, LoadsAndSharesParsedData) {

@@ -5,7 +5,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/sprite/SpriteSheet.h"
-#include "support/ScratchFolder.h"
+#include "tools/testsupport/ScratchFolder.h"
 #include "support/engine/EngineFixture.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/crypto/Base64.h"
-#include "engine/fixtures/TempDir.h"
+#include "tools/testsupport/ScratchFolder.h"
 #include "engine/io/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +111,7 @@ protected:
         return engine::RefPtr<TmxMap>(TmxMap::load(name));
     }
 
-    fixtures::TempDir dir_;
+    testsupport::ScratchFolder dir_;
     engine::testing::LogCapture capture_;
 };
 
