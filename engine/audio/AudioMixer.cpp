@@ -178,10 +178,7 @@ void AudioMixer::advance(float dt) {
 
 void AudioMixer::resetForTests() {
     if (clock_) Director::getInstance()->getScheduler()->unscheduleEveryFrame(clock_.get());
-    initialised_ = false;
-    nextId_ = 0;
-    sounds_.clear();
-    durations_.clear();
+    *this = AudioMixer();
 }
 
 }  // namespace audio

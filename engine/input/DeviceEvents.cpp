@@ -110,10 +110,6 @@ void DeviceEvents::dispatchAcceleration(const Acceleration& acceleration) {
     }
 }
 
-void DeviceEvents::resetForTests() {
-    entries_.clear();
-    accelerometer_ = false;
-    interval_ = 1.0 / 60.0;
-}
+void DeviceEvents::resetForTests() { *this = DeviceEvents(); }
 
 }  // namespace engine

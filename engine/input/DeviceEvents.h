@@ -80,6 +80,7 @@ public:
     double getAccelerometerInterval() const { return interval_; }
     void dispatchAcceleration(const Acceleration& acceleration);
 
+    // Tests only: rebuilt from the defaults below (no listeners, accelerometer off, 60 Hz).
     void resetForTests();
 
 private:

@@ -98,11 +98,7 @@ void RenderPass::add(DrawRecord record) {
 }
 
 void RenderPass::resetForTests() {
-    current_.clear();
-    last_.clear();
-    frameQueued_ = false;
-    publishedAt_ = 0;
-    drawingStencil_ = false;
+    *this = RenderPass();
     gl::State::current().reset();
 }
 

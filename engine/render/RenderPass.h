@@ -51,6 +51,8 @@ public:
     bool isDrawingStencil() const { return drawingStencil_; }
 
     void add(DrawRecord record);
+    // Tests only: rebuilt from the defaults below (no records, nothing queued), and the GL
+    // state mirror reset with it.
     void resetForTests();
 
 private:

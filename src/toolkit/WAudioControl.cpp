@@ -16,23 +16,18 @@ WAudioControl::WAudioControl() {
 }
 
 void WAudioControl::resetForTests() {
-    volumeBackground = 1.0f;
-    volumeEffect = 1.0f;
-    enable = true;
-    newEngine = false;
-    currentTrack = libs::AudioInfo();
-    loopingEffects.clear();
+    state_ = {};
     ++trackSerial;
     AudioMixer::getInstance()->lazyInit();
 }
 
 void WAudioControl::enableAudio(bool on) {
-    enable = on;
+    state_.enable = on;
     stopAll();
 }
 
 void WAudioControl::enableNewEngine(bool on) {
-    newEngine = on;
+    state_.newEngine = on;
     stopAll();
 }
 
@@ -40,31 +35,31 @@ void WAudioControl::playBackgroundMusic(std::string name, bool loop, std::functi
     if (!getEnable()) return;
     if (getNewEngine()) {
         AudioMixer* mixer = AudioMixer::getInstance();
-        if (currentTrack.id != -1) {
-            if (currentTrack.name == name) return;
-            mixer->stop(currentTrack.id);
-            currentTrack.id = -1;
+        if (state_.currentTrack.id != -1) {
+            if (state_.currentTrack.name == name) return;
+            mixer->stop(state_.currentTrack.id);
+            state_.currentTrack.id = -1;
         }
-        const int id = mixer->play(name, loop, volumeBackground);
-        currentTrack = libs::AudioInfo{name, id, loop};
+        const int id = mixer->play(name, loop, state_.volumeBackground);
+        state_.currentTrack = libs::AudioInfo{name, id, loop};
         const unsigned long serial = ++trackSerial;
         if (id == -1) return;
         // A track that ended no longer plays: forget it first, so the finish handler (or anyone
         // after it) can ask for the same track again.
         mixer->setFinishCallback(id, [this, serial, onFinish](int, const std::string&) {
-            if (serial == trackSerial && currentTrack.id != -1) currentTrack.id = -1;
+            if (serial == trackSerial && state_.currentTrack.id != -1) state_.currentTrack.id = -1;
             if (onFinish) onFinish();
         });
         return;
     }
     SimpleAudio* simple = SimpleAudio::getInstance();
-    if (currentTrack.id != -1) {
-        if (currentTrack.name == name) return;
+    if (state_.currentTrack.id != -1) {
+        if (state_.currentTrack.name == name) return;
         simple->stopMusic(true);
-        currentTrack.id = -1;
+        state_.currentTrack.id = -1;
     }
     simple->playMusic(name, loop);
-    currentTrack = libs::AudioInfo{name, 0, loop};
+    state_.currentTrack = libs::AudioInfo{name, 0, loop};
     ++trackSerial;
 }
 
@@ -73,34 +68,34 @@ void WAudioControl::playEffectSound(std::string name, bool loop, std::function<v
     if (loop) stopEffectSound(name);
     if (getNewEngine()) {
         AudioMixer* mixer = AudioMixer::getInstance();
-        const int id = mixer->play(name, loop, volumeEffect);
-        if (loop) loopingEffects.push_back(libs::AudioInfo{name, id, true});
+        const int id = mixer->play(name, loop, state_.volumeEffect);
+        if (loop) state_.loopingEffects.push_back(libs::AudioInfo{name, id, true});
         if (id != -1 && onFinish) {
             mixer->setFinishCallback(id, [onFinish](int, const std::string&) { onFinish(); });
         }
         return;
     }
     const int id = SimpleAudio::getInstance()->playEffect(name, loop, 1.0f, 0.0f, 1.0f);
-    if (loop) loopingEffects.push_back(libs::AudioInfo{name, id, true});
+    if (loop) state_.loopingEffects.push_back(libs::AudioInfo{name, id, true});
 }
 
 void WAudioControl::stopEffectSound(std::string name) {
-    for (std::size_t i = loopingEffects.size(); i-- > 0;) {
-        if (loopingEffects[i].name != name) continue;
-        const int id = loopingEffects[i].id;
+    for (std::size_t i = state_.loopingEffects.size(); i-- > 0;) {
+        if (state_.loopingEffects[i].name != name) continue;
+        const int id = state_.loopingEffects[i].id;
         if (getNewEngine()) {
             AudioMixer::getInstance()->stop(id);
         } else {
             SimpleAudio::getInstance()->stopEffect(id);
         }
-        loopingEffects.erase(loopingEffects.begin() + static_cast<long>(i));
+        state_.loopingEffects.erase(state_.loopingEffects.begin() + static_cast<long>(i));
     }
 }
 
 void WAudioControl::stopAll() {
-    currentTrack.id = -1;
+    state_.currentTrack.id = -1;
     ++trackSerial;
-    loopingEffects.clear();
+    state_.loopingEffects.clear();
     if (getNewEngine()) {
         AudioMixer::getInstance()->stopAll();
     } else {
@@ -129,18 +124,18 @@ void WAudioControl::resumeAll() {
 }
 
 void WAudioControl::setVolumeBackground(float volume) {
-    volumeBackground = volume;
+    state_.volumeBackground = volume;
     if (getNewEngine()) {
-        if (currentTrack.id != -1) AudioMixer::getInstance()->setVolume(currentTrack.id, volume);
+        if (state_.currentTrack.id != -1) AudioMixer::getInstance()->setVolume(state_.currentTrack.id, volume);
     } else {
         SimpleAudio::getInstance()->setMusicVolume(volume);
     }
 }
 
 void WAudioControl::setVolumeEffect(float volume) {
-    volumeEffect = volume;
+    state_.volumeEffect = volume;
     if (getNewEngine()) {
-        for (const libs::AudioInfo& effect : loopingEffects) AudioMixer::getInstance()->setVolume(effect.id, volume);
+        for (const libs::AudioInfo& effect : state_.loopingEffects) AudioMixer::getInstance()->setVolume(effect.id, volume);
     } else {
         SimpleAudio::getInstance()->setEffectsVolume(volume);
     }
@@ -155,10 +150,10 @@ void WAudioControl::preloadEffect(std::string name) {
 }
 
 int WAudioControl::_getAudioId(const std::string& name) const {
-    for (std::size_t i = loopingEffects.size(); i-- > 0;) {
-        if (loopingEffects[i].name == name) return loopingEffects[i].id;
+    for (std::size_t i = state_.loopingEffects.size(); i-- > 0;) {
+        if (state_.loopingEffects[i].name == name) return state_.loopingEffects[i].id;
     }
-    if (currentTrack.name == name) return currentTrack.id;
+    if (state_.currentTrack.name == name) return state_.currentTrack.id;
     return -1;
 }
 

@@ -23,10 +23,10 @@ public:
     static WAudioControl* getInstance();
     virtual ~WAudioControl() = default;
 
-    virtual float getVolumeBackground() const { return volumeBackground; }
-    virtual float getVolumeEffect() const { return volumeEffect; }
-    virtual bool getNewEngine() const { return newEngine; }
-    virtual bool getEnable() const { return enable; }
+    virtual float getVolumeBackground() const { return state_.volumeBackground; }
+    virtual float getVolumeEffect() const { return state_.volumeEffect; }
+    virtual bool getNewEngine() const { return state_.newEngine; }
+    virtual bool getEnable() const { return state_.enable; }
 
     // Both switches stop everything, so a track asked for afterwards starts from the top.
     void enableAudio(bool on);
@@ -59,10 +59,11 @@ public:
     // The id of a looping effect (the latest first), else of the current track; -1 for none.
     int _getAudioId(const std::string& name) const;
 
-    const libs::AudioInfo& getCurrentTrack() const { return currentTrack; }
-    const std::vector<libs::AudioInfo>& getLoopingEffects() const { return loopingEffects; }
+    const libs::AudioInfo& getCurrentTrack() const { return state_.currentTrack; }
+    const std::vector<libs::AudioInfo>& getLoopingEffects() const { return state_.loopingEffects; }
 
-    // Tests only: construction values again (the back ends are not touched).
+    // Tests only: the State defaults again; the track serial moves on so that finish callbacks of
+    // tracks from before the reset are ignored (the back ends are not touched).
     void resetForTests();
 
 private:
@@ -70,12 +71,16 @@ private:
     WAudioControl(const WAudioControl&) = delete;
     WAudioControl& operator=(const WAudioControl&) = delete;
 
-    float volumeBackground = 1.0f;
-    float volumeEffect = 1.0f;
-    bool enable = true;
-    bool newEngine = false;
-    libs::AudioInfo currentTrack;
-    std::vector<libs::AudioInfo> loopingEffects;
-    // Finish callbacks of tracks replaced or stopped since must not touch the current track.
+    // Everything a test reset puts back to these defaults.
+    struct State {
+        float volumeBackground = 1.0f;
+        float volumeEffect = 1.0f;
+        bool enable = true;
+        bool newEngine = false;
+        libs::AudioInfo currentTrack;
+        std::vector<libs::AudioInfo> loopingEffects;
+    };
+    State state_;
+    // Kept across a test reset. Finish callbacks of tracks replaced or stopped since must not touch the current track.
     unsigned long trackSerial = 0;
 };
