@@ -94,7 +94,7 @@ TEST(TouchScript, ReadsTimedTouchesAndNamesTheBadLine) {
     EXPECT_FALSE(desktop::parseTouchScript("0.1 accel 1 2\n", touches, error));
 }
 
-class DesktopHostRun : public engine::testing::EngineFixture {};
+class DesktopHostRun : public testsupport::EngineFixture {};
 
 TEST_F(DesktopHostRun, StepsTheFrameBudgetAndDeliversScriptedTouchesBetweenFrames) {
     HostOptions options;
@@ -164,7 +164,7 @@ TEST_F(DesktopHostRun, ScriptedBackKeyAndAccelerationReachListeners) {
 
 namespace {
 
-class DesktopHostBoot : public engine::testing::EngineFixture {};
+class DesktopHostBoot : public testsupport::EngineFixture {};
 
 TEST_F(DesktopHostBoot, BootsTheStateFromTheDemoDataAndSendsTheFirstBatchToTheFakeServer) {
     const char* data = std::getenv("GAME_TEST_DATA");
@@ -176,7 +176,7 @@ TEST_F(DesktopHostBoot, BootsTheStateFromTheDemoDataAndSendsTheFirstBatchToTheFa
     desktop::DesktopHost host(options, {});
     host.start();
     ASSERT_NE(host.server(), nullptr);
-    ASSERT_TRUE(engine::testing::runUntil([&] {
+    ASSERT_TRUE(testsupport::runUntil([&] {
         host.advance(1);
         return host.requestsSeen() >= 4;
     }, 20.0));

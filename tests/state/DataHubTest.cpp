@@ -226,7 +226,7 @@ TEST_F(DataHubTest, FriendListsFromTheHost) {
 
     // Send-life list: an empty answer is asked again, a full one is kept; stray items are dropped.
     host.callback(6, "stray", "S");
-    engine::testing::runFrames(1, 0);
+    testsupport::runFrames(1, 0);
     host.scriptSendLiveFriends({});
     int answers = 0;
     std::vector<std::string> got;

@@ -42,7 +42,7 @@ TEST_F(HostBridgeTest, CallbacksFromAnotherThreadWaitForTheNextFrame) {
     });
     hostThread.join();
     EXPECT_EQ(answers, 0);
-    engine::testing::runFrames(1, 0);
+    testsupport::runFrames(1, 0);
     ASSERT_EQ(answers, 1);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].id, "a");
@@ -74,7 +74,7 @@ TEST_F(HostBridgeTest, EmptyHostTextsOnTheCallbackRouteMeanNoValue) {
         engine::host::deliverCallback(0, blank, blank, blank, blank, blank);
     });
     hostThread.join();
-    engine::testing::runFrames(1, 0);
+    testsupport::runFrames(1, 0);
 
     ASSERT_EQ(pokeLists.size(), 1u);
     EXPECT_TRUE(pokeLists[0].empty());
@@ -232,7 +232,7 @@ TEST_F(HostBridgeTest, DispatchOfEachCode) {
         t.resize(5);
         host.callback(row.code, t[0], t[1], t[2], t[3], t[4]);
         EXPECT_TRUE(seen.empty());  // nothing before the GL thread's next frame
-        engine::testing::runFrames(1, 0);
+        testsupport::runFrames(1, 0);
         EXPECT_EQ(seen, row.expectSeen);
         std::vector<std::string> hookCalls;
         for (const std::string& c : calls) {
@@ -249,7 +249,7 @@ TEST_F(HostBridgeTest, ScriptedLoginQueuesASilentBatch) {
     std::vector<bool> logins;
     helper()->loginListener = [&](const bool& in) { logins.push_back(in); };
     helper()->loginFacebook();
-    engine::testing::runFrames(1, 0);
+    testsupport::runFrames(1, 0);
     EXPECT_EQ(logins, std::vector<bool>{true});
     EXPECT_EQ(db()->getFacebookId(), "fb-7");
     EXPECT_EQ(db()->getFacebookName(), "Kim");
@@ -275,7 +275,7 @@ TEST_F(HostBridgeTest, ScriptedHostAnswersVideosHealthAndFriends) {
     helper()->buyFullHealth();
     helper()->startLoadAllFriend();
     EXPECT_EQ(db()->getNowMoneyFree(), bean);  // nothing before the next frame
-    engine::testing::runFrames(1, 0);
+    testsupport::runFrames(1, 0);
     EXPECT_EQ(db()->getNowMoneyFree(), bean + 30);
     EXPECT_EQ(ready, std::vector<std::string>{"health"});
     db()->getTimeCountDown();

@@ -92,7 +92,7 @@ TEST_F(RemotePicturesTest, TwoWidgetsShareOneDownload) {
     AvatarObj* c = avatar();
     c->setAvatarFacebook("fb1");
     EXPECT_FALSE(c->getSpinner()->isVisible());
-    engine::testing::runFrames(1, 0);
+    testsupport::runFrames(1, 0);
     EXPECT_NE(c->getPicture()->getTexture(), nullptr);
     EXPECT_EQ(server->requests(ServerRequest::Avatar).size(), 1u);
 }
@@ -135,7 +135,7 @@ TEST_F(RemotePicturesTest, WidgetThatLeftGetsNoCallbackButTheFileIsRemembered) {
     server->setHold(ServerRequest::Avatar, false);
     server->release(ServerRequest::Avatar);
     ASSERT_TRUE(avatarsIdle());
-    engine::testing::runFrames(2, 0);
+    testsupport::runFrames(2, 0);
     EXPECT_EQ(a->getPicture()->getTexture(), nullptr);
     a.reset();
     std::string path;
@@ -144,7 +144,7 @@ TEST_F(RemotePicturesTest, WidgetThatLeftGetsNoCallbackButTheFileIsRemembered) {
     AvatarObj* b = avatar();
     b->setAvatarFacebook("fb4");
     EXPECT_FALSE(b->getSpinner()->isVisible());
-    engine::testing::runFrames(1, 0);
+    testsupport::runFrames(1, 0);
     EXPECT_NE(b->getPicture()->getTexture(), nullptr);
     EXPECT_EQ(server->requests(ServerRequest::Avatar).size(), 1u);
 }
@@ -152,12 +152,12 @@ TEST_F(RemotePicturesTest, WidgetThatLeftGetsNoCallbackButTheFileIsRemembered) {
 TEST_F(RemotePicturesTest, WidgetFreedBeforeItsPostedChangeRuns) {
     const std::string file = writePng("ready.png", fakeserver::makeSolidPng(20, 10, 0xFF0000FFu));
     AvatarObj* a = avatar();
-    engine::testing::runFrames(1, 0);  // the scene holds the only reference
+    testsupport::runFrames(1, 0);  // the scene holds the only reference
     engine::RefPtr<WSprite> picture(a->getPicture());
     a->changeContent(file);
     a->removeFromParent();  // only the posted change holds it now; the sanitizers catch a use after free
     EXPECT_EQ(picture->getTexture(), nullptr);
-    engine::testing::runFrames(2, 0);
+    testsupport::runFrames(2, 0);
     ASSERT_NE(picture->getTexture(), nullptr);
     EXPECT_FLOAT_EQ(picture->getScaleX(), 110.0f / 20.0f);
     EXPECT_FLOAT_EQ(picture->getScaleY(), 110.0f / 10.0f);
@@ -178,7 +178,7 @@ TEST_F(RemotePicturesTest, OfflineAndRefusedUrlsKeepThePlaceholder) {
     EXPECT_EQ(s->getChildByTag(9999), nullptr);
     EXPECT_EQ(AvatarFacebookManager::getInstance()->getCounter(), 0);
     EXPECT_EQ(DownloadImageController::getInstance()->getCounter(), 0);
-    engine::testing::runFrames(2, 0);
+    testsupport::runFrames(2, 0);
     EXPECT_EQ(server->requestCount(), 0u);
 
     // A body that is not a picture: the placeholder stays, nothing crashes.
@@ -186,7 +186,7 @@ TEST_F(RemotePicturesTest, OfflineAndRefusedUrlsKeepThePlaceholder) {
     a->setAvatarFacebook("fb6");
     EXPECT_TRUE(a->getSpinner()->isVisible());
     ASSERT_TRUE(avatarsIdle());
-    engine::testing::runFrames(2, 0);
+    testsupport::runFrames(2, 0);
     EXPECT_FALSE(a->getSpinner()->isVisible());
     EXPECT_EQ(a->getPicture()->getTexture(), nullptr);
     EXPECT_TRUE(a->getPlaceholder()->isVisible());
@@ -220,10 +220,10 @@ TEST_F(RemotePicturesTest, PictureSpritesWaitFadeAndShowTheFile) {
     server->setHold(ServerRequest::Avatar, false);
     server->releaseAll();
     ASSERT_TRUE(pump([&] { return c->isIdle() && server->requests(ServerRequest::Avatar).size() == 2; }));
-    engine::testing::runFrames(2, 0);
+    testsupport::runFrames(2, 0);
     EXPECT_EQ(s1->getOpacity(), 0);
     EXPECT_EQ(s1->getTexture(), s2->getTexture());  // still the old picture while fading
-    engine::testing::runFor(0.25);
+    testsupport::runFor(0.25);
     EXPECT_EQ(s1->getOpacity(), 255);
     EXPECT_EQ(spin1->getOpacity(), 0);
     EXPECT_NE(s1->getTexture(), s2->getTexture());
@@ -234,7 +234,7 @@ TEST_F(RemotePicturesTest, PictureSpritesWaitFadeAndShowTheFile) {
     WSprite* s3 = WSprite::create("");
     scene()->addChild(s3);
     c->downloadImage(s3, 1, url1);
-    engine::testing::runFor(0.25);
+    testsupport::runFor(0.25);
     EXPECT_EQ(s3->getTexture(), s1->getTexture());
     EXPECT_EQ(server->requests(ServerRequest::Avatar).size(), 2u);
 }

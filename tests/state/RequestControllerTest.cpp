@@ -92,7 +92,7 @@ TEST_F(RequestControllerTest, OneTransferAtATimeAndWaitingDuplicatesDropped) {
     EXPECT_EQ(client()->waitingCount(), 1u);
     client()->requestNewGame();  // equal to the one in flight: queued again
     EXPECT_EQ(client()->waitingCount(), 2u);
-    for (int i = 0; i < 20; ++i) engine::testing::runFrames(1, 0);
+    for (int i = 0; i < 20; ++i) testsupport::runFrames(1, 0);
     EXPECT_EQ(server->requestCount(), 1u);
 
     server->setHold(RequestType::NewGame, false);
@@ -160,9 +160,9 @@ TEST_F(RequestControllerTest, PokeReplyArmsTheNextPollFiveSecondsLater) {
     EXPECT_EQ(root->runningActionCount(), 1u);
     ASSERT_NE(root->getActionByTag(5554), nullptr);
 
-    engine::testing::runFor(4.9);
+    testsupport::runFor(4.9);
     EXPECT_EQ(server->requests(RequestType::Poke).size(), 1u);
-    engine::testing::runFor(0.2);
+    testsupport::runFor(0.2);
     ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(server->requests(RequestType::Poke).size(), 2u);
     EXPECT_EQ(root->runningActionCount(), 1u);
@@ -173,7 +173,7 @@ TEST_F(RequestControllerTest, PokePollWithoutIdReArmsAndOfflineStops) {
     EXPECT_FALSE(client()->isBusy());
     EXPECT_EQ(root->runningActionCount(), 1u);
     ASSERT_NE(root->getActionByTag(5554), nullptr);
-    engine::testing::runFor(5.1);
+    testsupport::runFor(5.1);
     EXPECT_EQ(root->runningActionCount(), 1u);  // fired and re-armed itself
     EXPECT_EQ(server->requestCount(), 0u);
 
@@ -202,7 +202,7 @@ TEST_F(RequestControllerTest, NoUrlReachesTheLog) {
     client()->requestAvatar("me");
     ASSERT_TRUE(pumpIdle());
     host.callback(8, "nothing");
-    engine::testing::runFrames(1, 0);
+    testsupport::runFrames(1, 0);
     ASSERT_TRUE(logs().contains("purchase of unknown product nothing"));  // the capture works
     for (const std::string& line : logs().lines()) {
         EXPECT_EQ(line.find(ServerProtocol::requestParams()), std::string::npos) << line;

@@ -12,9 +12,9 @@
 #include "support/engine/EngineFixture.h"
 #include "toolkit/WAudioControl.h"
 
-namespace toolkittest {
+namespace testsupport {
 
-class AudioFixture : public engine::testing::EngineFixture {
+class AudioFixture : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -42,4 +42,4 @@ private:
     testsupport::ScratchFolder folder_{"sounds"};
 };
 
-}  // namespace toolkittest
+}  // namespace testsupport

@@ -11,9 +11,9 @@ using engine::Vec2;
 
 namespace {
 
-class BlurSpriteTest : public engine::testing::EngineFixture {
+class BlurSpriteTest : public testsupport::EngineFixture {
 protected:
-    toolkittest::PictureFolder pictures;
+    testsupport::PictureFolder pictures;
 };
 
 TEST_F(BlurSpriteTest, BlurSpriteUniforms) {

@@ -14,12 +14,12 @@
 #include "toolkit/WSprite.h"
 
 using engine::Vec2;
-using engine::testing::runFrames;
-using toolkit_test::kSmall;
+using testsupport::runFrames;
+using testsupport::kSmall;
 
 namespace {
 
-class CustomActionTest : public engine::testing::EngineFixture {
+class CustomActionTest : public testsupport::EngineFixture {
 protected:
     engine::Node* addNode(const Vec2& at = Vec2(0, 0)) {
         engine::Node* node = engine::Node::create();
@@ -181,7 +181,7 @@ TEST_F(CustomActionTest, MoveWithoutHookMovesAndStacks) {
 }
 
 // The timed actions that give a pooled node back or turn an auto-rotating sprite.
-class PooledActionTest : public toolkit_test::ToolkitNodeFixture {
+class PooledActionTest : public testsupport::ToolkitNodeFixture {
 protected:
     WPoolManager* pools() { return WPoolManager::getInstance(); }
 };

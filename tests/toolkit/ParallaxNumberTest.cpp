@@ -8,13 +8,13 @@
 #include "toolkit/WParallax.h"
 
 using engine::Vec2;
-using engine::testing::runFrames;
+using testsupport::runFrames;
 
 namespace {
 
-class ParallaxTest : public engine::testing::EngineFixture {
+class ParallaxTest : public testsupport::EngineFixture {
 protected:
-    toolkittest::PictureFolder pictures;
+    testsupport::PictureFolder pictures;
 };
 
 float lowestTop(const WParallax* p) {
@@ -75,9 +75,9 @@ TEST_F(ParallaxTest, DifferentPicturesSideBySideAlongX) {
     EXPECT_EQ(WParallax::create("missing.png"), nullptr);
 }
 
-class NumberSpriteTest : public engine::testing::EngineFixture {
+class NumberSpriteTest : public testsupport::EngineFixture {
 protected:
-    toolkittest::PictureFolder pictures;
+    testsupport::PictureFolder pictures;
 };
 
 TEST_F(NumberSpriteTest, DigitsSideBySideAndCentred) {

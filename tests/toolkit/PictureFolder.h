@@ -10,7 +10,7 @@
 #include "tools/testsupport/ScratchFolder.h"
 #include "toolkit/WSupport.h"
 
-namespace toolkittest {
+namespace testsupport {
 
 class PictureFolder {
 public:
@@ -35,11 +35,11 @@ public:
                 p[3] = 255;
             }
         }
-        return folder.write(name, fixtures::encodeRgbaPng(width, height, rgba));
+        return folder.write(name, testsupport::encodeRgbaPng(width, height, rgba));
     }
     std::string file(const std::string& name, const std::string& bytes) { return folder.write(name, bytes); }
 
     testsupport::ScratchFolder folder{"pictures"};
 };
 
-}  // namespace toolkittest
+}  // namespace testsupport

@@ -14,8 +14,8 @@
 
 namespace {
 
-using toolkittest::pack;
-using toolkittest::ResourceFixture;
+using testsupport::pack;
+using testsupport::ResourceFixture;
 using Table = std::map<std::string, std::string>;
 
 const std::string kStrings = "v1|\ntxt_ok|OK|\ntxt_title|Level %d|\n";
@@ -124,7 +124,7 @@ TEST(ResourceCipher, DecrytionReportsFailures) {
 TEST(ResourceCipher, KeyIsCopiedFromATemporary) {
     ResourceFixture fixture;
     {
-        std::string temporary = toolkittest::resourceKey();
+        std::string temporary = testsupport::resourceKey();
         engine::FileSystem::getInstance()->setKeyResources(temporary.c_str());
         temporary.assign(temporary.size(), '#');
     }
@@ -207,7 +207,7 @@ TEST(ResourceCipher, UncalledFacesReadAsStoredAndLeaveBuffersAlone) {
     EXPECT_EQ(text, "plain bytes");
     engine::Data data;
     EXPECT_TRUE(cipher->encrytion("secret.txt.pack", data));
-    EXPECT_EQ(data.asString(), toolkittest::pack("hidden")) << "returned as stored, not deciphered";
+    EXPECT_EQ(data.asString(), testsupport::pack("hidden")) << "returned as stored, not deciphered";
     EXPECT_TRUE(cipher->encrytion("missing.txt", text));
     EXPECT_EQ(text, "");
     engine::Data buffer(std::string("abc"));

@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace toolkittest {
+namespace testsupport {
 
 inline const std::string& resourceKey() {
     static const std::string key = GAME_RESOURCE_KEY;
@@ -56,4 +56,4 @@ private:
     std::string rootFolder_;
 };
 
-}  // namespace toolkittest
+}  // namespace testsupport

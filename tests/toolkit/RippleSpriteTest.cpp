@@ -7,11 +7,11 @@
 #include "toolkit/RippleSprite.h"
 
 using engine::Vec2;
-using engine::testing::runFrames;
+using testsupport::runFrames;
 
 namespace {
 
-class RippleTest : public engine::testing::EngineFixture {
+class RippleTest : public testsupport::EngineFixture {
 protected:
     RippleSprite* make() {
         pictures.picture("water.png", 256, 256);
@@ -21,7 +21,7 @@ protected:
         return water;
     }
     static bool atRest(const RippleSprite* s, std::size_t i) { return s->getTexCoords()[i] == s->getRestTexCoords()[i]; }
-    toolkittest::PictureFolder pictures;
+    testsupport::PictureFolder pictures;
 };
 
 TEST_F(RippleTest, TheRingDisplacesTextureCoordinatesSpreadsAndFades) {
@@ -52,7 +52,7 @@ TEST_F(RippleTest, TheRingDisplacesTextureCoordinatesSpreadsAndFades) {
 
 TEST_F(RippleTest, TouchesAndAutomaticRipples) {
     RippleSprite* water = make();
-    engine::testing::TouchDriver touches;
+    testsupport::TouchDriver touches;
     touches.tap(Vec2(540, 960));
     EXPECT_EQ(water->getRippleCount(), 1u);
     touches.tap(Vec2(50, 50));  // outside the picture

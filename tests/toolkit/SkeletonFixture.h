@@ -9,7 +9,7 @@
 #include "tools/testsupport/ScratchFolder.h"
 #include "support/engine/EngineFixture.h"
 
-namespace toolkittest {
+namespace testsupport {
 
 inline const char* kFruitJson = R"({
   "skeleton": { "width": 100, "height": 120 },
@@ -32,7 +32,7 @@ inline const char* kOtherJson = R"({
 
 inline const char* kAtlas = "fruit.png\nsize: 4, 4\nbody\n  xy: 0, 0\n  size: 4, 4\n";
 
-class SkeletonFixture : public engine::testing::EngineFixture {
+class SkeletonFixture : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -56,4 +56,4 @@ private:
     testsupport::ScratchFolder folder_{"skeletons"};
 };
 
-}  // namespace toolkittest
+}  // namespace testsupport

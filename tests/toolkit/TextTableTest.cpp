@@ -38,7 +38,7 @@ TEST(TextTable, ParsesEveryLayoutOfTheFile) {
         {"empty file", "", {}},
         {"NUL bytes are ordinary characters", std::string("v|k\0|t\0x|", 9), {{std::string("k\0", 2), std::string("t\0x", 3)}}},
     };
-    toolkittest::ResourceFixture fixture;
+    testsupport::ResourceFixture fixture;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = fixture.resource("strings.data", c.file);
@@ -49,7 +49,7 @@ TEST(TextTable, ParsesEveryLayoutOfTheFile) {
 }
 
 TEST(TextTable, MissingFileLeavesOnlyTheBlankKeysAndLookupsGiveEmptyTexts) {
-    toolkittest::ResourceFixture fixture;
+    testsupport::ResourceFixture fixture;
     engine::FileSystem::getInstance()->setMissingFileNotices(false);
     WXmlReader* reader = WXmlReader::getInstance();
     reader->clearForTesting();
@@ -60,7 +60,7 @@ TEST(TextTable, MissingFileLeavesOnlyTheBlankKeysAndLookupsGiveEmptyTexts) {
 }
 
 TEST(TextTable, ASecondFileOverwritesItsKeysAndKeepsTheOthers) {
-    toolkittest::ResourceFixture fixture;
+    testsupport::ResourceFixture fixture;
     WXmlReader* reader = WXmlReader::getInstance();
     reader->clearForTesting();
     reader->preload(fixture.resource("a.data", "v|txt_a|A|txt_b|B|"));

@@ -19,14 +19,14 @@
 
 namespace {
 
-using toolkittest::pack;
+using testsupport::pack;
 
 std::string png(int width, int height) {
-    fixtures::PngLayout layout;
+    testsupport::PngLayout layout;
     layout.width = width;
     layout.height = height;
     layout.rows.assign(static_cast<std::size_t>(width * height * 4), 0x7f);
-    return fixtures::encodePng(layout);
+    return testsupport::encodePng(layout);
 }
 
 class TextureChecks : public ::testing::Test {
@@ -42,7 +42,7 @@ protected:
         return engine::FileSystem::getInstance()->writablePath() + name;
     }
 
-    toolkittest::ResourceFixture fixture;
+    testsupport::ResourceFixture fixture;
 };
 
 TEST_F(TextureChecks, AvailablePicturesRegisterAFrameOfTheirSize) {

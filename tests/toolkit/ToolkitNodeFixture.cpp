@@ -13,7 +13,7 @@
 #include "toolkit/WSupport.h"
 #include "tools/testsupport/ScratchFolder.h"
 
-namespace toolkit_test {
+namespace testsupport {
 namespace {
 
 void writePicture(const std::string& path, unsigned width, unsigned height) {
@@ -45,12 +45,12 @@ const std::string& pictureRoot() {
     return folder.path;
 }
 
-engine::testing::TouchDriver driver;
+testsupport::TouchDriver driver;
 
 }  // namespace
 
 void ToolkitNodeFixture::SetUp() {
-    engine::testing::EngineFixture::SetUp();
+    testsupport::EngineFixture::SetUp();
     engine::FileSystem* files = engine::FileSystem::getInstance();
     files->setResourceRoot(pictureRoot());
     files->setSearchPaths({"pictures/"});
@@ -64,7 +64,7 @@ void ToolkitNodeFixture::SetUp() {
 
 void ToolkitNodeFixture::TearDown() {
     WPoolManager::getInstance()->resetForTests();
-    engine::testing::EngineFixture::TearDown();
+    testsupport::EngineFixture::TearDown();
 }
 
 std::string ToolkitNodeFixture::fontPath() const {
@@ -72,7 +72,7 @@ std::string ToolkitNodeFixture::fontPath() const {
 }
 
 void ToolkitNodeFixture::frames(int count) {
-    engine::testing::runFrames(count);
+    testsupport::runFrames(count);
 }
 
 void ToolkitNodeFixture::press(int id, const engine::Vec2& point) {
@@ -95,4 +95,4 @@ void ToolkitNodeFixture::tap(const engine::Vec2& point) {
     driver.tap(point);
 }
 
-}  // namespace toolkit_test
+}  // namespace testsupport

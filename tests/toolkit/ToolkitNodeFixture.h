@@ -9,7 +9,7 @@
 #include "engine/scene/Node.h"
 #include "support/engine/EngineFixture.h"
 
-namespace toolkit_test {
+namespace testsupport {
 
 // Pictures made by the set-up (width x height).
 constexpr const char* kNormal = "tk_normal.png";    // 100 x 60
@@ -18,7 +18,7 @@ constexpr const char* kBig = "tk_big.png";          // 300 x 300
 constexpr const char* kSmall = "tk_small.png";      // 20 x 20
 constexpr const char* kMissing = "tk_missing.png";  // never made
 
-class ToolkitNodeFixture : public engine::testing::EngineFixture {
+class ToolkitNodeFixture : public testsupport::EngineFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -36,4 +36,4 @@ protected:
     engine::Node* parking = nullptr;
 };
 
-}  // namespace toolkit_test
+}  // namespace testsupport

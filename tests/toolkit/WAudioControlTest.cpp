@@ -4,11 +4,11 @@
 
 using engine::audio::AudioMixer;
 using engine::audio::SimpleAudio;
-using engine::testing::runFrames;
+using testsupport::runFrames;
 
 namespace {
 
-class AudioControlTest : public toolkittest::AudioFixture, public ::testing::WithParamInterface<bool> {
+class AudioControlTest : public testsupport::AudioFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         AudioFixture::SetUp();
@@ -104,7 +104,7 @@ TEST_P(AudioControlTest, EffectFinishCallback) {
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, AudioControlTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("Mixer") : std::string("Simple"); });
 
-using AudioControlMixerTest = toolkittest::AudioFixture;
+using AudioControlMixerTest = testsupport::AudioFixture;
 
 TEST_F(AudioControlMixerTest, StaleFinishOfAReplacedTrackLeavesTheNewOneAlone) {
     audio()->enableNewEngine(true);

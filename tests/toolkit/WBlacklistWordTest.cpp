@@ -11,7 +11,7 @@ namespace {
 
 class BlacklistTest : public ::testing::Test {
 protected:
-    toolkittest::ResourceFixture resources;
+    testsupport::ResourceFixture resources;
 };
 
 TEST_F(BlacklistTest, ReadsTheListButLetsEveryTextThrough) {

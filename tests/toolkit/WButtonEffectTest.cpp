@@ -15,7 +15,7 @@ using engine::Color3B;
 using engine::Vec2;
 using engine::Vec3;
 
-namespace toolkit_test {
+namespace testsupport {
 namespace {
 
 const Vec2 kCentre(540.0f, 960.0f);
@@ -192,4 +192,4 @@ TEST_F(ButtonTest, ACancelledPressIsUndoneWithoutATapOrAToggle) {
 }
 
 }  // namespace
-}  // namespace toolkit_test
+}  // namespace testsupport

@@ -10,7 +10,7 @@ namespace {
 
 class WFileTest : public ::testing::Test {
 protected:
-    toolkittest::ResourceFixture resources;
+    testsupport::ResourceFixture resources;
 };
 
 TEST_F(WFileTest, NamesAndFullPaths) {

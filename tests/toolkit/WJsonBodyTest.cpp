@@ -13,9 +13,9 @@ using engine::Vec2;
 
 namespace {
 
-class JsonBodyTest : public engine::testing::EngineFixture {
+class JsonBodyTest : public testsupport::EngineFixture {
 protected:
-    toolkittest::PictureFolder pictures;
+    testsupport::PictureFolder pictures;
 };
 
 const char* kBodies = R"({

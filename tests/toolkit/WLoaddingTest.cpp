@@ -187,22 +187,22 @@ TEST_F(StepLoader, AStepMayReleaseTheLoader) {
     EXPECT_EQ(director->getScheduler()->frameEntryCount(), 0u);
 }
 
-class SheetStepTest : public engine::testing::EngineFixture {
+class SheetStepTest : public testsupport::EngineFixture {
 protected:
     void TearDown() override {
         WSupport::clearTextureChecksForTesting();
         EngineFixture::TearDown();
     }
-    toolkittest::ResourceFixture resources;
+    testsupport::ResourceFixture resources;
 };
 
 TEST_F(SheetStepTest, StepsLoadASheetOrCheckOnePicture) {
-    fixtures::PngLayout layout;
+    testsupport::PngLayout layout;
     layout.width = 64;
     layout.height = 32;
     layout.rows.assign(64 * 32 * 4, 0x80);
-    resources.resource("sheet.png", fixtures::encodePng(layout));
-    resources.resource("single.png", fixtures::encodePng(layout));
+    resources.resource("sheet.png", testsupport::encodePng(layout));
+    resources.resource("single.png", testsupport::encodePng(layout));
     resources.resource("sheet.json", R"({"frames": {
         "digit_0.png": {"frame": {"x": 0, "y": 0, "w": 16, "h": 32}},
         "digit_1.png": {"frame": {"x": 16, "y": 0, "w": 20, "h": 32}, "offset": {"x": 1, "y": 0}}
@@ -211,7 +211,7 @@ TEST_F(SheetStepTest, StepsLoadASheetOrCheckOnePicture) {
     loader->push_back("sheet.json", "sheet.png");
     loader->push_back("single.png", nullptr);
     loader->start();
-    engine::testing::runFrames(3);
+    testsupport::runFrames(3);
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->contains("digit_1.png"));
     EXPECT_EQ(frames->find("digit_1.png")->getRect(), engine::Rect(16, 0, 20, 32));

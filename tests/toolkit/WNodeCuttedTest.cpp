@@ -17,7 +17,7 @@ using engine::Vec2;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-namespace toolkit_test {
+namespace testsupport {
 namespace {
 
 class ClipTest : public ToolkitNodeFixture {
@@ -120,4 +120,4 @@ TEST_F(ClipTest, ADisabledClipDrawsItsChildrenUnclipped) {
 }
 
 }  // namespace
-}  // namespace toolkit_test
+}  // namespace testsupport

@@ -27,7 +27,7 @@ using engine::Size;
 using engine::Vec2;
 using ::testing::ElementsAre;
 
-namespace toolkit_test {
+namespace testsupport {
 namespace {
 
 class PoolTest : public ToolkitNodeFixture {
@@ -432,4 +432,4 @@ TEST_F(PoolTest, ASkeletonGivenToThePoolsIsRemovedNotParked) {
 }
 
 }  // namespace
-}  // namespace toolkit_test
+}  // namespace testsupport

@@ -10,7 +10,7 @@ namespace {
 
 class WPreloadPluginsTest : public ::testing::Test {
 protected:
-    toolkittest::ResourceFixture resources;
+    testsupport::ResourceFixture resources;
 };
 
 TEST_F(WPreloadPluginsTest, TextureListAddsOnlyNewPlainNamesAndWritesTheListBack) {

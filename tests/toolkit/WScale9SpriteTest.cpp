@@ -9,9 +9,9 @@
 
 namespace {
 
-class Scale9FacadeTest : public engine::testing::EngineFixture {
+class Scale9FacadeTest : public testsupport::EngineFixture {
 protected:
-    toolkittest::PictureFolder pictures;
+    testsupport::PictureFolder pictures;
 };
 
 TEST_F(Scale9FacadeTest, NineSliceFromAFrameByName) {

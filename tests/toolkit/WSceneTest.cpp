@@ -15,7 +15,7 @@
 
 using engine::Vec2;
 
-namespace toolkit_test {
+namespace testsupport {
 namespace {
 
 class SceneInputTest : public ToolkitNodeFixture {
@@ -74,11 +74,11 @@ TEST_F(SceneInputTest, SceneKeysAccelerationAndMultiTouch) {
 }
 
 }  // namespace
-}  // namespace toolkit_test
+}  // namespace testsupport
 
 namespace {
 
-using SceneSoundTest = toolkittest::AudioFixture;
+using SceneSoundTest = testsupport::AudioFixture;
 
 TEST_F(SceneSoundTest, ShortcutsReachTheFacade) {
     WScene* screen = new WScene();

@@ -6,12 +6,12 @@
 #include "SkeletonFixture.h"
 #include "toolkit/WSkeleton.h"
 
-using engine::testing::runFrames;
+using testsupport::runFrames;
 using wcustom::WSkeleton;
 
 namespace {
 
-class SkeletonWrapperTest : public toolkittest::SkeletonFixture {
+class SkeletonWrapperTest : public testsupport::SkeletonFixture {
 protected:
     WSkeleton* makeFruit() {
         WSkeleton* s = WSkeleton::createWithFile("fruit.json", "fruit.atlas", 1.0f);
@@ -107,7 +107,7 @@ TEST_F(SkeletonWrapperTest, SkinsByNameAndIndex) {
 
 // ---- SkeletonAnimationCustom ---------------------------------------------------------------
 
-class SkeletonHolderTest : public toolkittest::SkeletonFixture {};
+class SkeletonHolderTest : public testsupport::SkeletonFixture {};
 
 TEST_F(SkeletonHolderTest, TimeScaleBeforeTheSkeletonAndAcrossSwaps) {
     SkeletonAnimationCustom* holder = SkeletonAnimationCustom::createWithName("");

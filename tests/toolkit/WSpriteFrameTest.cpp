@@ -16,7 +16,7 @@ using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 
-namespace toolkit_test {
+namespace testsupport {
 namespace {
 
 std::string shownPicture(const WSprite* sprite) {
@@ -146,4 +146,4 @@ TEST_F(SpriteFrameTest, AScreenOverridingEnterAndExitStillRunsThePlainNodeSequen
 }
 
 }  // namespace
-}  // namespace toolkit_test
+}  // namespace testsupport

@@ -14,7 +14,7 @@
 
 using engine::Vec2;
 
-namespace toolkit_test {
+namespace testsupport {
 namespace {
 
 class PooledSpriteTest : public ToolkitNodeFixture {
@@ -87,4 +87,4 @@ TEST_F(PooledSpriteTest, SpriteMultiTouchPositionAndTexture) {
 }
 
 }  // namespace
-}  // namespace toolkit_test
+}  // namespace testsupport

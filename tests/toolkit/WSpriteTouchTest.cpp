@@ -16,7 +16,7 @@
 using engine::Node;
 using engine::Vec2;
 
-namespace toolkit_test {
+namespace testsupport {
 namespace {
 
 const Vec2 kCentre(540.0f, 960.0f);
@@ -191,4 +191,4 @@ TEST_F(TouchTest, SceneBaseRefusesTouchesWithoutABeganCallback) {
 }
 
 }  // namespace
-}  // namespace toolkit_test
+}  // namespace testsupport

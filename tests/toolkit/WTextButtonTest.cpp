@@ -15,7 +15,7 @@
 #include "toolkit/WTextButton.h"
 
 using engine::Vec2;
-using engine::testing::runFrames;
+using testsupport::runFrames;
 
 namespace {
 
@@ -31,7 +31,7 @@ const char* kFnt =
 
 enum class Kind { System, TrueType, Bitmap, CharMap };
 
-class TextButtonTest : public engine::testing::EngineFixture, public ::testing::WithParamInterface<Kind> {
+class TextButtonTest : public testsupport::EngineFixture, public ::testing::WithParamInterface<Kind> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -55,8 +55,8 @@ protected:
         b->setOnTouchFunc([this] { ++taps; });
         return b;
     }
-    toolkittest::PictureFolder pictures;
-    engine::testing::TouchDriver touches;
+    testsupport::PictureFolder pictures;
+    testsupport::TouchDriver touches;
     engine::Node* parent = nullptr;
     const Vec2 centre{540, 960};
     int taps = 0;
@@ -66,14 +66,14 @@ TEST_P(TextButtonTest, TouchCases) {
     struct Case {
         const char* what;
         std::function<void(WTextButton*)> setup;
-        std::function<void(engine::testing::TouchDriver&, Vec2)> touch;
+        std::function<void(testsupport::TouchDriver&, Vec2)> touch;
         bool tap;
     };
     auto tapAt = [](Vec2 offset) {
-        return [offset](engine::testing::TouchDriver& t, Vec2 c) { t.tap(c + offset); };
+        return [offset](testsupport::TouchDriver& t, Vec2 c) { t.tap(c + offset); };
     };
     auto pressRelease = [](Vec2 from, Vec2 to) {
-        return [from, to](engine::testing::TouchDriver& t, Vec2 c) {
+        return [from, to](testsupport::TouchDriver& t, Vec2 c) {
             t.begin(1, c + from);
             t.move(1, c + to);
             t.end(1, c + to);
@@ -96,7 +96,7 @@ TEST_P(TextButtonTest, TouchCases) {
         {"swallow, far drag inside", [](WTextButton* b) { b->setRect(engine::Rect(-50, -50, 100, 100)); },
          pressRelease({-45, 0}, {45, 0}), true},
         {"cancelled", [](WTextButton*) {},
-         [](engine::testing::TouchDriver& t, Vec2 c) { t.begin(1, c); t.cancel(1, c); }, false},
+         [](testsupport::TouchDriver& t, Vec2 c) { t.begin(1, c); t.cancel(1, c); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(FourKinds, TextButtonTest,
                          ::testing::Values(Kind::System, Kind::TrueType, Kind::Bitmap, Kind::CharMap), kindName);
 
 TEST(CharMapCells, CellsRowByRow) {
-    toolkittest::PictureFolder pictures;
+    testsupport::PictureFolder pictures;
     pictures.picture("map.png", 40, 40);
     auto map = engine::CharMap::load("map.png", 20, 20, U'a');
     ASSERT_NE(map, nullptr);

@@ -11,9 +11,9 @@
 
 namespace {
 
-class Texture2DFacadeTest : public engine::testing::EngineFixture {
+class Texture2DFacadeTest : public testsupport::EngineFixture {
 protected:
-    toolkittest::PictureFolder pictures;
+    testsupport::PictureFolder pictures;
 };
 
 TEST_F(Texture2DFacadeTest, TextureFacadeRecordsItsParameters) {

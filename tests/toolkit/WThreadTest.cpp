@@ -11,7 +11,7 @@
 
 namespace {
 
-class ThreadTest : public engine::testing::EngineFixture {};
+class ThreadTest : public testsupport::EngineFixture {};
 
 TEST_F(ThreadTest, SystemThreadsRunTheirOwnCopiesAndNothingWaits) {
     struct Shared {
@@ -40,9 +40,9 @@ TEST_F(ThreadTest, UiThreadRunsInTheNextFrame) {
     int ran = 0;
     thread.runOnUIThread([&] { ++ran; });
     EXPECT_EQ(ran, 0);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(ran, 1);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(ran, 1);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 class TopTableTest : public ::testing::Test {
 protected:
-    toolkittest::ResourceFixture resources;
+    testsupport::ResourceFixture resources;
 };
 
 TEST_F(TopTableTest, KeepsTheBestFiveAndSurvivesARestart) {

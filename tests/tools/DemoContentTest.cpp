@@ -12,7 +12,7 @@
 
 #include "DemoDataFiles.h"
 
-using namespace demotest;
+using namespace testsupport;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace demotest {
+namespace testsupport {
 
 inline std::filesystem::path dataRoot() {
     const char* root = std::getenv("GAME_TEST_DATA");
@@ -63,4 +63,4 @@ inline std::vector<std::string> splitText(const std::string& text, char sep) {
     return parts;
 }
 
-}  // namespace demotest
+}  // namespace testsupport

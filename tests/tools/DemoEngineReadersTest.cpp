@@ -8,7 +8,7 @@
 #include "engine/label/BitmapFont.h"
 #include "engine/tilemap/TmxMap.h"
 
-using namespace demotest;
+using namespace testsupport;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "state/StateTesting.h"
 #include "support/engine/EngineFixture.h"
 
-using namespace demotest;
+using namespace testsupport;
 
 namespace {
 
@@ -17,7 +17,7 @@ struct Records {
     std::vector<StructInformationGamePlay> levels, tutorials;
 };
 
-class DemoLevelRecords : public engine::testing::EngineFixture {
+class DemoLevelRecords : public testsupport::EngineFixture {
 protected:
     Records readFrom(const std::filesystem::path& tree) {
         ResourceRoot root(tree);

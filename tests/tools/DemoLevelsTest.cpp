@@ -9,7 +9,7 @@
 
 #include "DemoDataFiles.h"
 
-using namespace demotest;
+using namespace testsupport;
 
 namespace {
 

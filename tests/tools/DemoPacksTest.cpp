@@ -9,7 +9,7 @@
 #include "engine/io/FileSystem.h"
 #include "toolkit/WFile.h"
 
-using namespace demotest;
+using namespace testsupport;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "DemoDataFiles.h"
 #include "engine/image/Image.h"
 
-using namespace demotest;
+using namespace testsupport;
 
 namespace {
 

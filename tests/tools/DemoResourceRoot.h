@@ -7,7 +7,7 @@
 #include "tools/testsupport/ScratchFolder.h"
 #include "toolkit/ResourceCipher.h"
 
-namespace demotest {
+namespace testsupport {
 
 class ResourceRoot {
 public:
@@ -31,4 +31,4 @@ public:
     testsupport::ScratchFolder writable;
 };
 
-}  // namespace demotest
+}  // namespace testsupport

@@ -12,11 +12,11 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "support/engine/EngineFixture.h"
 
-using namespace demotest;
+using namespace testsupport;
 
 namespace {
 
-class DemoSkeletonRuntime : public engine::testing::EngineFixture {
+class DemoSkeletonRuntime : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -76,7 +76,7 @@ TEST_F(DemoSkeletonRuntime, BoosterAndBonusAnimationsFireTheirEventsAndEnd) {
         const float dt = 1.0f / 60;
         while (now < c.endAt + 0.5) {
             now += dt;
-            engine::testing::runFrames(1, dt);
+            testsupport::runFrames(1, dt);
         }
         if (c.event) {
             EXPECT_EQ(eventName, c.event) << c.animation;

@@ -55,7 +55,7 @@ TEST(DemoSources, TrackedFilesOfTheGeneratorAndAssetsAreText) {
                 if (e.is_regular_file()) files.push_back(std::filesystem::relative(e.path(), source).string());
     }
     ASSERT_FALSE(files.empty());
-    for (const auto& f : files) EXPECT_FALSE(binary(demotest::readPath(std::filesystem::path(source) / f))) << f;
+    for (const auto& f : files) EXPECT_FALSE(binary(testsupport::readPath(std::filesystem::path(source) / f))) << f;
 }
 
 }  // namespace

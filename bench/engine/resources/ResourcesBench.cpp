@@ -85,7 +85,7 @@ void BM_DecodePng1024(benchmark::State& state) {
     std::vector<uint8_t> rgba(1024 * 1024 * 4);
     std::mt19937 random(2);
     for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>((i / 4 % 1024) ^ (random() & 7));
-    const std::string png = fixtures::encodeRgbaPng(1024, 1024, rgba);
+    const std::string png = testsupport::encodeRgbaPng(1024, 1024, rgba);
     for (auto _ : state) {
         engine::Image image;
         benchmark::DoNotOptimize(image.initWithData(reinterpret_cast<const unsigned char*>(png.data()), png.size()));
@@ -153,7 +153,7 @@ void BM_RenderPass2000Sprites(benchmark::State& state) {
     const std::string root = std::filesystem::temp_directory_path() / "engine2-bench-sprites/";
     std::filesystem::create_directories(root);
     std::vector<uint8_t> rgba(64 * 64 * 4, 0x7F);
-    std::ofstream(root + "img_fruit.png", std::ios::binary) << fixtures::encodeRgbaPng(64, 64, rgba);
+    std::ofstream(root + "img_fruit.png", std::ios::binary) << testsupport::encodeRgbaPng(64, 64, rgba);
     engine::FileSystem::getInstance()->setResourceRoot(root);
     engine::FileSystem::getInstance()->setSearchPaths({""});
 

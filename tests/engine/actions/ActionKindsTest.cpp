@@ -15,7 +15,7 @@ using engine::Vec3;
 
 namespace {
 
-class ActionKinds : public engine::testing::EngineFixture {
+class ActionKinds : public testsupport::EngineFixture {
 protected:
     Node* fresh() {
         Node* node = Node::create();
@@ -29,17 +29,17 @@ TEST_F(ActionKinds, MovesAndJumpsStackWithOtherMotion) {
     node->runAction(engine::MoveBy::create(0.5f, Vec2(100, 0)));
     node->runAction(engine::MoveBy::create(0.5f, Vec2(0, 50)));
     node->runAction(engine::JumpBy::create(0.5f, Vec2(-20, 0), 30.0f, 2));
-    engine::testing::runFrames(16);  // halfway: t = 0.5, each jump has landed once
+    testsupport::runFrames(16);  // halfway: t = 0.5, each jump has landed once
     EXPECT_NEAR(node->getPositionX(), 50.0f - 10.0f, 1e-3f);
     EXPECT_NEAR(node->getPositionY(), 25.0f, 1e-3f);
-    engine::testing::runFrames(15);
+    testsupport::runFrames(15);
     EXPECT_NEAR(node->getPositionX(), 80.0f, 1e-3f);
     EXPECT_NEAR(node->getPositionY(), 50.0f, 1e-3f);
 
     // A jump at a quarter of a hop is at its full height.
     Node* jumper = fresh();
     jumper->runAction(engine::JumpTo::create(1.0f, Vec2(60, 0), 40.0f, 2));
-    engine::testing::runFrames(16);  // t = 0.25
+    testsupport::runFrames(16);  // t = 0.25
     EXPECT_NEAR(jumper->getPositionX(), 15.0f, 1e-3f);
     EXPECT_NEAR(jumper->getPositionY(), 40.0f, 1e-3f);
 
@@ -47,9 +47,9 @@ TEST_F(ActionKinds, MovesAndJumpsStackWithOtherMotion) {
     Node* mover = fresh();
     mover->setPosition(10, 10);
     mover->runAction(engine::MoveTo::create(0.5f, Vec2(110, 10)));
-    engine::testing::runFrames(16);
+    testsupport::runFrames(16);
     mover->runAction(engine::Place::create(Vec2(0, 0)));
-    engine::testing::runFrames(16);
+    testsupport::runFrames(16);
     // Frame 17 moved it to 10 + 100 * 16/30 before the place took it to 0; the rest of the
     // move (100 * 14/30) follows from there.
     EXPECT_NEAR(mover->getPositionX(), 100.0f * 14 / 30, 1e-3f);
@@ -66,13 +66,13 @@ TEST_F(ActionKinds, PropertyActionsInterpolateFromTheValueAtStart) {
     node->runAction(engine::FadeOut::create(0.5f));
     node->runAction(engine::TintTo::create(0.5f, 255, 0, 100));
     node->runAction(engine::RotateTo::create(0.5f, 10));  // the short way: +20
-    engine::testing::runFrames(16);
+    testsupport::runFrames(16);
     EXPECT_FLOAT_EQ(node->getScaleX(), 1.5f);
     EXPECT_FLOAT_EQ(node->getScaleY(), 2.5f);
     EXPECT_EQ(node->getOpacity(), 50);
     EXPECT_EQ(node->getColor(), engine::Color3B(128, 50, 150));
     EXPECT_NEAR(node->getRotation(), 360.0f, 1e-3f);
-    engine::testing::runFrames(15);
+    testsupport::runFrames(15);
     EXPECT_EQ(node->getOpacity(), 0);
     EXPECT_NEAR(std::fmod(node->getRotation(), 360.0f), 10.0f, 1e-3f);
 
@@ -84,7 +84,7 @@ TEST_F(ActionKinds, PropertyActionsInterpolateFromTheValueAtStart) {
         Node* n = fresh();
         n->setRotation(turn.from);
         n->runAction(engine::RotateTo::create(1.0f, turn.to));
-        engine::testing::runFrames(31);
+        testsupport::runFrames(31);
         EXPECT_NEAR(n->getRotation(), turn.halfway, 1e-3f) << turn.from << " -> " << turn.to;
     }
 }
@@ -103,7 +103,7 @@ TEST_F(ActionKinds, ScaleToNeverGoesThroughTheVirtualUniformSetter) {
     button->release();
     button->setScale(0.8f);
     button->runAction(engine::ScaleTo::create(0.1f, 1.2f));
-    engine::testing::runFrames(10);
+    testsupport::runFrames(10);
     EXPECT_FLOAT_EQ(button->getScaleX(), 1.2f);
     EXPECT_FLOAT_EQ(button->base, 0.8f);
 }
@@ -123,7 +123,7 @@ TEST_F(ActionKinds, MotionGoesThroughTheVirtualPositionSetter) {
     row->runAction(engine::Sequence::create(engine::MoveBy::create(0.05f, Vec2(3, 0)),
                                             engine::Place::create(Vec2(1, 1)),
                                             engine::JumpTo::create(0.0f, Vec2(5, 5), 1.0f, 1)));
-    engine::testing::runFrames(5);
+    testsupport::runFrames(5);
     EXPECT_EQ(row->calls, 4 + 1 + 1);
     EXPECT_EQ(row->getPosition(), Vec2(5, 5));
 }
@@ -162,7 +162,7 @@ TEST_F(ActionKinds, ReversesAndClones) {
     node->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(10, 5)),
                                              engine::JumpBy::create(0.1f, Vec2(2, 0), 5, 1))
                         ->reverse());
-    engine::testing::runFrames(20);
+    testsupport::runFrames(20);
     EXPECT_NEAR(node->getPositionX(), -12.0f, 1e-3f);
     EXPECT_NEAR(node->getPositionY(), -5.0f, 1e-3f);
 
@@ -190,7 +190,7 @@ TEST_F(ActionKinds, ReversesAndClones) {
     ASSERT_NE(leaveMove, nullptr);
     Node* b = fresh();
     b->runAction(leave);
-    engine::testing::runFrames(31);
+    testsupport::runFrames(31);
     EXPECT_NEAR(b->getPositionY(), 100.0f, 1e-3f);
     auto* d = engine::DelayTime::create(1);
     EXPECT_NE(dynamic_cast<engine::EaseOut*>(engine::EaseIn::create(d, 3)->reverse()), nullptr);
@@ -206,7 +206,7 @@ TEST_F(ActionKinds, ReversesAndClones) {
     Node* y = fresh();
     x->runAction(original);
     y->runAction(original->clone());
-    engine::testing::runFrames(15);
+    testsupport::runFrames(15);
     EXPECT_EQ(x->getPosition(), y->getPosition());
     EXPECT_FLOAT_EQ(y->getRotation(), 45.0f);
     EXPECT_FLOAT_EQ(y->getYAxisRotation(), 45.0f);
@@ -217,7 +217,7 @@ TEST_F(ActionKinds, RotationsApartAndIn3D) {
     flag->runAction(engine::RotateTo::create(0.5f, 10, -20));
     Node* button = fresh();
     button->runAction(engine::RotateTo::create(0.5f, Vec3(0, 180, 0)));
-    engine::testing::runFrames(31);
+    testsupport::runFrames(31);
     EXPECT_FLOAT_EQ(flag->getXAxisRotation(), 10);
     EXPECT_FLOAT_EQ(flag->getYAxisRotation(), -20);
     EXPECT_EQ(button->getRotation3D(), Vec3(0, 180, 0));
@@ -236,9 +236,9 @@ TEST_F(ActionKinds, ProgressToDrivesAPercentageTargetAndIgnoresOthers) {
     bar->runAction(engine::ProgressTo::create(0.5f, 100.0f));
     Node* plain = fresh();
     plain->runAction(engine::ProgressTo::create(0.5f, 100.0f));
-    engine::testing::runFrames(16);
+    testsupport::runFrames(16);
     EXPECT_FLOAT_EQ(bar->percent, 60.0f);
-    engine::testing::runFrames(15);
+    testsupport::runFrames(15);
     EXPECT_FLOAT_EQ(bar->percent, 100.0f);
     EXPECT_EQ(logs().count("ProgressTo: the target is not a progress display; nothing to do"), 1);
 }

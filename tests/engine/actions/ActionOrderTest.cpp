@@ -15,7 +15,7 @@ using engine::Sequence;
 
 namespace {
 
-class ActionOrder : public engine::testing::EngineFixture {};
+class ActionOrder : public testsupport::EngineFixture {};
 
 TEST_F(ActionOrder, TheLaterAddedOfTwoFadesWinsEveryFrame) {
     Node* node = Node::create();
@@ -24,7 +24,7 @@ TEST_F(ActionOrder, TheLaterAddedOfTwoFadesWinsEveryFrame) {
     node->runAction(engine::FadeTo::create(1.0f, 0));
     node->runAction(engine::FadeTo::create(1.0f, 255));
     for (int k = 1; k <= 61; ++k) {
-        engine::testing::runFrames(1);
+        testsupport::runFrames(1);
         const float t = std::min(1.0f, (k - 1) / 60.0f);
         ASSERT_EQ(node->getOpacity(), static_cast<int>(std::lround(128 + 127 * t))) << "frame " << k;
     }
@@ -83,7 +83,7 @@ struct HandOver {
 TEST_F(ActionOrder, CurtainRunFirstSwapsTheScreenBeforeTheRootsDelayedStart) {
     HandOver h;
     h.build(scene(), true);
-    engine::testing::runFor(2.0);
+    testsupport::runFor(2.0);
     ASSERT_TRUE(h.startRan);
     EXPECT_TRUE(h.introPlayed);
     EXPECT_EQ(h.root->runningActionCount(), 1u);  // only the poll
@@ -92,7 +92,7 @@ TEST_F(ActionOrder, CurtainRunFirstSwapsTheScreenBeforeTheRootsDelayedStart) {
 TEST_F(ActionOrder, RunningTheRootsStartFirstFlipsTheOutcome) {
     HandOver h;
     h.build(scene(), false);
-    engine::testing::runFor(2.0);
+    testsupport::runFor(2.0);
     ASSERT_TRUE(h.startRan);
     EXPECT_FALSE(h.introPlayed);
 }
@@ -125,7 +125,7 @@ struct MapEntry {
                                             CallFunc::create(enterMap), engine::FadeOut::create(0.3f),
                                             CallFunc::create([] { setInput(true); })));
         for (int i = 0; i < 120; ++i) {
-            engine::testing::runFrames(1);
+            testsupport::runFrames(1);
             inputAtFrameEnd.push_back(Director::getInstance()->getEventDispatcher()->isEnabled());
         }
     }
@@ -164,7 +164,7 @@ TEST_F(ActionOrder, ActionsAddedDuringThePassStepInItAndRemovedOnesNeverAgain) {
         b->stopAction(victim);
     }));
     b->runAction(victim);
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "added in pass"}));
 }
 
@@ -177,9 +177,9 @@ TEST_F(ActionOrder, PausedTargetsKeepTheirPlace) {
     a->runAction(engine::RepeatForever::create(CallFunc::create([&] { order += "a"; })));
     b->runAction(engine::RepeatForever::create(CallFunc::create([&] { order += "b"; })));
     a->pause();
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     a->resume();
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(order, "bab");
 }
 

@@ -7,7 +7,7 @@
 #include "engine/actions/IntervalAction.h"
 #include "engine/core/Director.h"
 
-namespace enginetest {
+namespace testsupport {
 
 struct ProbeLog {
     std::vector<float> updates;             // every t received
@@ -34,4 +34,4 @@ private:
     ProbeLog* log_ = nullptr;
 };
 
-}  // namespace enginetest
+}  // namespace testsupport

@@ -11,11 +11,11 @@ using engine::DelayTime;
 using engine::Director;
 using engine::Node;
 using engine::Sequence;
-using enginetest::CountingNode;
+using testsupport::CountingNode;
 
 namespace {
 
-class ActionSafety : public engine::testing::EngineFixture {};
+class ActionSafety : public testsupport::EngineFixture {};
 
 // The poke poll: its call-function stops its own tag and runs a new sequence with that tag.
 struct Poll {
@@ -41,7 +41,7 @@ TEST_F(ActionSafety, ASequenceThatReplacesItselfByTagLeavesOnePendingAction) {
     scene()->addChild(poll.node);
     poll.arm();
     for (int i = 0; i < 100; ++i) {
-        engine::testing::runFrames(1);
+        testsupport::runFrames(1);
         ASSERT_EQ(poll.node->runningActionCount(), 1u) << "frame " << i + 1;
     }
     // Frames 7, 13, 19, ...: the new sequence is added during the action pass and takes its
@@ -57,15 +57,15 @@ TEST_F(ActionSafety, ACallFunctionThatDestroysItsTargetStopsEverythingOfIt) {
     CountingNode* node = CountingNode::create();
     node->destroyed = &destroyed;
     scene()->addChild(node);
-    engine::testing::runFrames(1);  // the creation's autorelease is drained: the scene holds the only reference
+    testsupport::runFrames(1);  // the creation's autorelease is drained: the scene holds the only reference
     node->runAction(Sequence::create(CallFunc::create([node] { node->removeFromParent(); }),
                                      CallFunc::create([&] { ++after; })));
     node->runAction(engine::RepeatForever::create(CallFunc::create([&] { ++after; })));
     node->runAction(engine::MoveBy::create(1.0f, engine::Vec2(10, 0)));
     node->schedule([&](float) { ++after; }, 0.0f, "tick");
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_TRUE(destroyed);  // gone as soon as its step let go of it, inside that frame
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(Director::getInstance()->getActionManager()->totalActionCount(), 0u);
 }
@@ -84,7 +84,7 @@ TEST_F(ActionSafety, ASequenceStoppedAndRunAgainFromInsideItselfStartsOver) {
                                 }),
                                 CallFunc::create([&] { ++second; }));
     node->runAction(sequence);
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     EXPECT_EQ(first, 2);  // the restarted run goes through its first step again
     EXPECT_EQ(second, 1);
     EXPECT_EQ(node->runningActionCount(), 0u);
@@ -96,15 +96,15 @@ TEST_F(ActionSafety, AStoppedActionsCallFunctionsNeverRun) {
     scene()->addChild(node);
     auto* sequence = Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }));
     node->runAction(sequence);
-    engine::testing::runFrames(3);
+    testsupport::runFrames(3);
     node->stopAction(sequence);
-    engine::testing::runFrames(20);
+    testsupport::runFrames(20);
     EXPECT_EQ(calls, 0);
     // Stopping from inside a spawn's sibling stops the composite at once.
     auto* spawn = engine::Spawn::create(CallFunc::create([&] { node->stopAllActions(); }),
                                         CallFunc::create([&] { ++calls; }));
     node->runAction(spawn);
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     EXPECT_EQ(calls, 0);
 }
 
@@ -119,7 +119,7 @@ TEST_F(ActionSafety, AnActionReleasedInsideItsOwnCallFunctionIsClean) {
         node->stopAllActions();
     });
     node->runAction(held.get());
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     EXPECT_EQ(calls, 1);
 }
 
@@ -136,13 +136,13 @@ TEST_F(ActionSafety, ReleasingAFinishedActionMayDestroyANodeWithActionsOfItsOwn)
     // The finished sequence's release is the last one of the node its call-function holds.
     node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([keep = owned] {})));
     owned.reset();
-    engine::testing::runFrames(6);
+    testsupport::runFrames(6);
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(ticks, 6);
-    engine::testing::runFrames(1);  // the sequence ends on step 7
+    testsupport::runFrames(1);  // the sequence ends on step 7
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(Director::getInstance()->getActionManager()->totalActionCount(), 0u);
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     EXPECT_EQ(ticks, 7);
 }
 

@@ -12,12 +12,12 @@ using engine::Director;
 using engine::Node;
 using engine::Sequence;
 using engine::Vec2;
-using enginetest::Probe;
-using enginetest::ProbeLog;
+using testsupport::Probe;
+using testsupport::ProbeLog;
 
 namespace {
 
-class ActionSequence : public engine::testing::EngineFixture {
+class ActionSequence : public testsupport::EngineFixture {
 protected:
     static std::uint64_t frame() { return Director::getInstance()->getTotalFrames(); }
     Node* node() {
@@ -35,7 +35,7 @@ private:
 TEST_F(ActionSequence, CallFunctionAfterADelayRunsOnTheStepTheDelayIsReached) {
     std::vector<std::uint64_t> fired;
     node()->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { fired.push_back(frame()); })));
-    engine::testing::runFrames(20);
+    testsupport::runFrames(20);
     EXPECT_EQ(fired, (std::vector<std::uint64_t>{7}));
 }
 
@@ -43,7 +43,7 @@ TEST_F(ActionSequence, InstantChildrenInARowRunInOneStepInOrder) {
     std::vector<std::pair<std::uint64_t, int>> fired;
     auto call = [&](int i) { return CallFunc::create([&, i] { fired.emplace_back(frame(), i); }); };
     node()->runAction(Sequence::create(call(1), call(2), call(3), DelayTime::create(0.05f), call(4)));
-    engine::testing::runFrames(10);
+    testsupport::runFrames(10);
     using Fire = std::pair<std::uint64_t, int>;
     EXPECT_EQ(fired, (std::vector<Fire>{{1, 1}, {1, 2}, {1, 3}, {4, 4}}));
 }
@@ -68,7 +68,7 @@ TEST_F(ActionSequence, EasedSequencesFireTheirCallFunctionExactlyOnce) {
         scene()->addChild(n);
         n->runAction(c.wrap(Sequence::create(engine::MoveBy::create(0.5f, Vec2(100, 0)),
                                              CallFunc::create([&] { ++calls; }), DelayTime::create(0.5f))));
-        engine::testing::runFrames(70);
+        testsupport::runFrames(70);
         EXPECT_EQ(calls, 1);
         EXPECT_NEAR(n->getPositionX(), 100.0f, 1e-3f);
         EXPECT_EQ(n->runningActionCount(), 0u);
@@ -78,13 +78,13 @@ TEST_F(ActionSequence, EasedSequencesFireTheirCallFunctionExactlyOnce) {
 TEST_F(ActionSequence, RepeatOfAnInstantRunsAllCyclesInOneStep) {
     int calls = 0;
     node()->runAction(engine::Repeat::create(CallFunc::create([&] { ++calls; }), 3));
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(node()->runningActionCount(), 0u);
 
     ProbeLog log;
     node()->runAction(engine::Repeat::create(Probe::create(0.25f, &log), 2));
-    engine::testing::runFrames(40);
+    testsupport::runFrames(40);
     EXPECT_EQ(log.completions, (std::vector<std::uint64_t>{17, 32}));  // run after frame 1
 }
 
@@ -104,7 +104,7 @@ TEST_F(ActionSequence, OvershootCarriesIntoTheNextChild) {
 TEST_F(ActionSequence, SpawnRunsChildrenTogetherEachToItsOwnEnd) {
     ProbeLog shortLog, longLog;
     node()->runAction(engine::Spawn::create(Probe::create(0.1f, &shortLog), Probe::create(0.5f, &longLog)));
-    engine::testing::runFrames(40);
+    testsupport::runFrames(40);
     EXPECT_EQ(shortLog.completions, (std::vector<std::uint64_t>{7}));
     EXPECT_EQ(longLog.completions, (std::vector<std::uint64_t>{31}));
 }
@@ -113,7 +113,7 @@ TEST_F(ActionSequence, ARepeatForeverMayEndASequenceAndTakesOverItsSteps) {
     ProbeLog frames, pulse;
     node()->runAction(Sequence::create(Probe::create(0.1f, &frames),
                                        engine::RepeatForever::create(Probe::create(0.25f, &pulse))));
-    engine::testing::runFrames(60);
+    testsupport::runFrames(60);
     EXPECT_EQ(frames.completions, (std::vector<std::uint64_t>{7}));
     // The pulse starts on step 7 and then cycles every 15 steps.
     EXPECT_EQ(pulse.completions, (std::vector<std::uint64_t>{22, 37, 52}));

@@ -10,12 +10,12 @@
 
 using engine::Director;
 using engine::Node;
-using enginetest::Probe;
-using enginetest::ProbeLog;
+using testsupport::Probe;
+using testsupport::ProbeLog;
 
 namespace {
 
-class ActionTiming : public engine::testing::EngineFixture {
+class ActionTiming : public testsupport::EngineFixture {
 protected:
     static std::uint64_t frame() { return Director::getInstance()->getTotalFrames(); }
 };
@@ -84,7 +84,7 @@ TEST_F(ActionTiming, ZeroDurationFadeFinishesOnItsFirstStepNeverInsideRunAction)
     node->runAction(engine::Hide::create());
     EXPECT_EQ(node->getOpacity(), 255);
     EXPECT_TRUE(node->isVisible());
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(node->getOpacity(), 0);
     EXPECT_FALSE(node->isVisible());
     EXPECT_EQ(node->runningActionCount(), 0u);
@@ -95,7 +95,7 @@ TEST_F(ActionTiming, RepeatForeverCyclesWithoutDrift) {
     scene()->addChild(node);
     ProbeLog log;
     node->runAction(engine::RepeatForever::create(Probe::create(0.5f, &log)));
-    engine::testing::runFrames(20 * 30 + 1);
+    testsupport::runFrames(20 * 30 + 1);
     std::vector<std::uint64_t> expected;
     for (std::uint64_t n = 1; n <= 20; ++n) expected.push_back(30 * n + 1);
     EXPECT_EQ(log.completions, expected);
@@ -105,14 +105,14 @@ TEST_F(ActionTiming, RepeatForeverCyclesWithoutDrift) {
     Node* mover = Node::create();
     scene()->addChild(mover);
     mover->runAction(engine::RepeatForever::create(engine::MoveBy::create(0.5f, engine::Vec2(10, 0))));
-    engine::testing::runFrames(20 * 30 + 1);
+    testsupport::runFrames(20 * 30 + 1);
     EXPECT_NEAR(mover->getPositionX(), 200.0f, 1e-3f);
 }
 
 TEST_F(ActionTiming, RepeatForeverOfAnInstantRunsOncePerStep) {
     int calls = 0;
     scene()->runAction(engine::RepeatForever::create(engine::CallFunc::create([&] { ++calls; })));
-    engine::testing::runFrames(5);
+    testsupport::runFrames(5);
     EXPECT_EQ(calls, 5);
 }
 

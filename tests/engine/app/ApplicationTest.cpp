@@ -60,7 +60,7 @@ void nativeEntry() {
 
 namespace {
 
-class ApplicationTest : public testing::EngineFixture {};
+class ApplicationTest : public testsupport::EngineFixture {};
 
 TEST_F(ApplicationTest, LaunchRunsEntryOnceHandsAttributesAndIsNotRepeated) {
     Director::setGLContextAttributes(GLContextAttributes{1, 1, 1, 1, 1, 1});
@@ -90,20 +90,20 @@ TEST_F(ApplicationTest, BackgroundTimeDoesNotAdvanceADelay) {
     for (int i = 0; i < 60; ++i) Director::getInstance()->step(1.f);  // 60 s away: no frames run
     host::enterForeground();
     Director::getInstance()->step(60.f);  // the first frame back counts zero time
-    testing::runFrames(599);  // 9.98 s
+    testsupport::runFrames(599);  // 9.98 s
     EXPECT_FALSE(fired);
-    testing::runFrames(2);
+    testsupport::runFrames(2);
     EXPECT_TRUE(fired);
 }
 
 TEST_F(ApplicationTest, ShutdownStopsEverythingAndLeavesNoWorker) {
-    testing::SoundFolder files{"theme.mp3", "rain.mp3"};
+    testsupport::SoundFolder files{"theme.mp3", "rain.mp3"};
     audio::SimpleAudio* simple = audio::SimpleAudio::getInstance();
     audio::AudioMixer* mixer = audio::AudioMixer::getInstance();
     simple->playMusic("theme.mp3", true);
     ASSERT_NE(simple->playEffect("rain.mp3", true), 0);
     ASSERT_GE(mixer->play("rain.mp3", true), 0);
-    RefPtr<enginetest::CountingNode> child(enginetest::CountingNode::create());
+    RefPtr<testsupport::CountingNode> child(testsupport::CountingNode::create());
     scene()->addChild(child.get());
     child->runAction(Sequence::create(DelayTime::create(1.f), CallFunc::create([] {})));
 

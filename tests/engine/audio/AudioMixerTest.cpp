@@ -10,9 +10,9 @@ namespace engine {
 namespace audio {
 namespace {
 
-class AudioMixerTest : public testing::EngineFixture {
+class AudioMixerTest : public testsupport::EngineFixture {
 protected:
-    testing::SoundFolder files{"pop.mp3", "song.mp3", "tick.mp3"};
+    testsupport::SoundFolder files{"pop.mp3", "song.mp3", "tick.mp3"};
     AudioMixer* mixer = AudioMixer::getInstance();
 };
 
@@ -59,7 +59,7 @@ TEST_F(AudioMixerTest, FinishCallbackRunsInThePostedPhaseOfTheNextStep) {
     testing::finishSound(id);
     EXPECT_TRUE(finished.empty());  // never inside the call that finished it
     EXPECT_EQ(mixer->getState(id), SoundState::Stopped);
-    Director::getInstance()->step(testing::kFrameTime);
+    Director::getInstance()->step(testsupport::kFrameTime);
     EXPECT_EQ(finished, (std::vector<std::pair<int, std::string>>{{id, "pop.mp3"}}));
 
     // A stopped sound calls none, also when the finish had already been posted.
@@ -68,7 +68,7 @@ TEST_F(AudioMixerTest, FinishCallbackRunsInThePostedPhaseOfTheNextStep) {
     mixer->setFinishCallback(stopped, [&](int, const std::string&) { ++calls; });
     mixer->stop(stopped);
     testing::finishSound(stopped);
-    testing::runFrames(3);
+    testsupport::runFrames(3);
     EXPECT_EQ(calls, 0);
 }
 
@@ -80,12 +80,12 @@ TEST_F(AudioMixerTest, DeclaredLengthFinishesAfterThatMuchPlayingTime) {
     int finishedOnFrame = -1;
     int frame = 0;
     mixer->setFinishCallback(id, [&](int, const std::string&) { finishedOnFrame = frame; });
-    for (frame = 1; frame <= 10; ++frame) Director::getInstance()->step(testing::kFrameTime);
+    for (frame = 1; frame <= 10; ++frame) Director::getInstance()->step(testsupport::kFrameTime);
     mixer->pause(id);
-    for (; frame <= 100; ++frame) Director::getInstance()->step(testing::kFrameTime);
+    for (; frame <= 100; ++frame) Director::getInstance()->step(testsupport::kFrameTime);
     EXPECT_EQ(finishedOnFrame, -1);  // 90 paused frames count nothing
     mixer->resume(id);
-    for (; frame <= 130; ++frame) Director::getInstance()->step(testing::kFrameTime);
+    for (; frame <= 130; ++frame) Director::getInstance()->step(testsupport::kFrameTime);
     EXPECT_EQ(finishedOnFrame, 120);  // 10 + 20 playing frames = 0.5 s
     EXPECT_EQ(mixer->getState(looping), SoundState::Playing);
 }
@@ -105,7 +105,7 @@ TEST_F(AudioMixerTest, LogRecordsEveryCallWithVolume) {
     EXPECT_FLOAT_EQ(log[1].volume, 0.2f);
     EXPECT_EQ(log[2].operation, "stop");
     EXPECT_EQ(log[2].id, id);
-    Director::getInstance()->step(testing::kFrameTime);
+    Director::getInstance()->step(testsupport::kFrameTime);
     mixer->play("pop.mp3");
     EXPECT_EQ(AudioLog::getInstance()->entries().back().frame, 1);
 }

@@ -10,9 +10,9 @@ namespace engine {
 namespace audio {
 namespace {
 
-class SimpleAudioTest : public testing::EngineFixture {
+class SimpleAudioTest : public testsupport::EngineFixture {
 protected:
-    testing::SoundFolder files{"home.mp3", "map.mp3", "click.mp3", "rain.mp3"};
+    testsupport::SoundFolder files{"home.mp3", "map.mp3", "click.mp3", "rain.mp3"};
     SimpleAudio* audio = SimpleAudio::getInstance();
 };
 

@@ -14,12 +14,12 @@ using engine::Node;
 using engine::RefMap;
 using engine::RefPtr;
 using engine::RefVector;
-using enginetest::CountingNode;
-using enginetest::Tracked;
+using testsupport::CountingNode;
+using testsupport::Tracked;
 
 namespace {
 
-class RefCounting : public engine::testing::EngineFixture {};
+class RefCounting : public testsupport::EngineFixture {};
 
 TEST_F(RefCounting, RefVectorCopyEraseAndClearKeepCountsRight) {
     RefPtr<BoxedInt> a(BoxedInt::create(1));
@@ -95,7 +95,7 @@ TEST_F(RefCounting, AutoreleasedNodeNeverAddedDiesAtTheEndOfItsFrame) {
     kept->destroyed = &keptDestroyed;
     scene()->addChild(kept);
     EXPECT_FALSE(destroyed);  // alive for the rest of the frame
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_TRUE(destroyed);
     EXPECT_FALSE(keptDestroyed);
     kept->removeFromParent();
@@ -124,7 +124,7 @@ TEST_F(RefCounting, SelfUserObjectAndUserObjectReplacedByItselfAreSafe) {
     CountingNode* node = CountingNode::create();
     node->destroyed = &destroyed;
     node->setUserObject(node);  // the self-reference pins the node
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(node->referenceCount(), 1u);
 

@@ -16,11 +16,11 @@ using engine::Director;
 using engine::Node;
 using engine::RefPtr;
 using engine::Scheduler;
-using enginetest::Tracked;
+using testsupport::Tracked;
 
 namespace {
 
-class DirectorFrame : public engine::testing::EngineFixture {
+class DirectorFrame : public testsupport::EngineFixture {
 protected:
     Director* director() { return Director::getInstance(); }
     Scheduler* scheduler() { return director()->getScheduler(); }
@@ -41,7 +41,7 @@ TEST_F(DirectorFrame, OneStepRunsThePhasesInOrder) {
     director()->getRenderer()->addCustomCommand(0.0f, [&] { record.push_back("render command"); });
     (new Tracked([&] { record.push_back("destructor"); }))->autorelease();
 
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(record, (std::vector<std::string>{"action", "update -1", "update 0", "update 1", "timer", "posted",
                                                 "render command", "destructor"}));
 }
@@ -72,7 +72,7 @@ TEST_F(DirectorFrame, RegistrationsJoinTheFirstPhaseOfTheirKindThatBeginsAfterTh
         scheduler()->scheduleEveryFrame(
             actor, [&](float) { note("update added by action"); }, 5, false);
     }));
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     using Entry = std::pair<std::uint64_t, std::string>;
     EXPECT_EQ(record, (std::vector<Entry>{{1, "update added by action"},
                                           {1, "posted by update"},
@@ -95,9 +95,9 @@ TEST_F(DirectorFrame, RenderQueueRunsByGlobalZStably) {
     owned.init(-3.0f);
     owned.setFunction([&] { order.push_back("-3"); });
     renderer->addCommand(&owned);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"-3", "-1", "0a", "0b", "+2"}));
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(order.back(), "next frame");
 }
 
@@ -107,7 +107,7 @@ TEST_F(DirectorFrame, StoppedLoopDoesNothingAndTheRestartFrameHasNoTime) {
     scene()->scheduleOnce([&](float) { ++fires; }, 10.0f, "refresh");
     scene()->runAction(engine::Sequence::create(engine::DelayTime::create(10.0f),
                                                 engine::CallFunc::create([&] { actionFired = true; })));
-    engine::testing::runFor(5.0);
+    testsupport::runFor(5.0);
     const std::uint64_t frames = director()->getTotalFrames();
     director()->stopFrameLoop();
     EXPECT_FALSE(director()->isFrameLoopRunning());
@@ -117,13 +117,13 @@ TEST_F(DirectorFrame, StoppedLoopDoesNothingAndTheRestartFrameHasNoTime) {
     director()->startFrameLoop();
     EXPECT_TRUE(director()->step(60.0f));  // 60 s spent in the background count as 0
     EXPECT_EQ(director()->getDeltaTime(), 0.0f);
-    engine::testing::runFor(5.0 - 1.0 / 60);
+    testsupport::runFor(5.0 - 1.0 / 60);
     EXPECT_EQ(fires, 0);
     EXPECT_FALSE(actionFired);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(fires, 1);
     EXPECT_FALSE(actionFired);  // an action's first step is at time 0, so it ends one frame later
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_TRUE(actionFired);
 }
 
@@ -146,7 +146,7 @@ TEST_F(DirectorFrame, FunctionsPostedFromThreadsRunOnTheGLThreadInOrder) {
         });
     }
     int total = 0;
-    const bool done = engine::testing::runUntil(
+    const bool done = testsupport::runUntil(
         [&] {
             total = 0;
             for (const auto& s : seen) total += static_cast<int>(s.size());
@@ -174,7 +174,7 @@ TEST_F(DirectorFrame, PostedFunctionsWaitWhileTheLoopIsStopped) {
 }
 
 TEST_F(DirectorFrame, RunSceneEntersAtOnceAndExitsThePreviousOne) {
-    enginetest::CountingNode* first = enginetest::CountingNode::create();
+    testsupport::CountingNode* first = testsupport::CountingNode::create();
     RefPtr<engine::Scene> one(engine::Scene::create());
     one->addChild(first);
     director()->runScene(one.get());
@@ -184,7 +184,7 @@ TEST_F(DirectorFrame, RunSceneEntersAtOnceAndExitsThePreviousOne) {
     EXPECT_EQ(first->exits, 1);
     EXPECT_FALSE(one->isRunning());
     EXPECT_EQ(director()->getTotalFrames(), 0u);
-    engine::testing::runFrames(3);
+    testsupport::runFrames(3);
     EXPECT_EQ(one->referenceCount(), 1u);  // the director let go of it
     EXPECT_EQ(director()->getTotalFrames(), 3u);
     EXPECT_NEAR(director()->getTotalTime(), 3.0 / 60, 1e-6);
@@ -200,7 +200,7 @@ TEST_F(DirectorFrame, EndExitsCleansUpAndReleasesTheSceneAndStopsTheLoop) {
     running->setUserObject(marker);
     marker->release();
     director()->runScene(running);
-    RefPtr<enginetest::CountingNode> child(enginetest::CountingNode::create());
+    RefPtr<testsupport::CountingNode> child(testsupport::CountingNode::create());
     running->addChild(child.get());
     child->runAction(engine::MoveBy::create(1.0f, engine::Vec2(10.0f, 0.0f)));
     child->schedule([](float) {}, 0.5f, "tick");

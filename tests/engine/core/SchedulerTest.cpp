@@ -12,7 +12,7 @@ using engine::Scheduler;
 
 namespace {
 
-class SchedulerTest : public engine::testing::EngineFixture {
+class SchedulerTest : public testsupport::EngineFixture {
 protected:
     Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
     static std::uint64_t frame() { return Director::getInstance()->getTotalFrames(); }
@@ -42,7 +42,7 @@ TEST_F(SchedulerTest, TimersFireOnTheFrameTheirTimeIsReached) {
         RefPtr<Node> target(Node::create());
         scheduler()->schedule([&](float) { fires.push_back(frame()); }, target.get(), c.interval, c.repeat, c.delay,
                               false, "k");
-        engine::testing::runFrames(c.frames);
+        testsupport::runFrames(c.frames);
         EXPECT_EQ(fires, c.expected);
         EXPECT_EQ(scheduler()->isScheduled("k", target.get()), c.repeat == Scheduler::REPEAT_FOREVER);
         TearDown();
@@ -55,7 +55,7 @@ TEST_F(SchedulerTest, CallbackReceivesTheTimeSinceItsPreviousFire) {
     scene()->schedule([&](float dt) { args.push_back(dt); }, 0.5f, 1, 1.0f, "k");
     std::vector<float> frameArgs;
     scene()->schedule([&](float dt) { frameArgs.push_back(dt); }, 0.0f, 1, 0.0f, "frame");
-    engine::testing::runFrames(100);
+    testsupport::runFrames(100);
     ASSERT_EQ(args.size(), 2u);
     EXPECT_NEAR(args[0], 1.0f, 1e-5f);
     EXPECT_NEAR(args[1], 0.5f, 1e-5f);
@@ -67,9 +67,9 @@ TEST_F(SchedulerTest, ALongFrameFiresOnceWithoutCatchUp) {
     scene()->schedule([&](float) { fires.push_back(frame()); }, 0.1f, "k");
     Director::getInstance()->step(0.25f);
     EXPECT_EQ(fires, (std::vector<std::uint64_t>{1}));
-    engine::testing::runFrames(5);  // time was reset to 0, not carried as 0.15
+    testsupport::runFrames(5);  // time was reset to 0, not carried as 0.15
     EXPECT_EQ(fires.size(), 1u);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(fires, (std::vector<std::uint64_t>{1, 7}));
 }
 
@@ -83,7 +83,7 @@ TEST_F(SchedulerTest, ReplacingAKeyFromItsOwnCallbackRestartsIt) {
             s->schedule([&](float) { fires.emplace_back(frame(), 2); }, target.get(), 0.5f, false, "k");
         },
         target.get(), 0.1f, false, "k");
-    engine::testing::runFrames(70);
+    testsupport::runFrames(70);
     using Fire = std::pair<std::uint64_t, int>;
     EXPECT_EQ(fires, (std::vector<Fire>{{6, 1}, {36, 2}, {66, 2}}));
 }
@@ -104,7 +104,7 @@ TEST_F(SchedulerTest, UnschedulingAllFromAPerFrameEntryStopsLaterEntriesAtOnce) 
         0, false);
     scheduler()->scheduleEveryFrame(second.get(), [&](float) { ++secondCalls; }, 0, false);
     scheduler()->schedule([&](float) { ++secondTimer; }, second.get(), 0.0f, false, "t");
-    engine::testing::runFrames(3);
+    testsupport::runFrames(3);
     EXPECT_EQ(firstCalls, 1);
     EXPECT_EQ(secondCalls, 0);
     EXPECT_EQ(secondTimer, 0);
@@ -118,25 +118,25 @@ TEST_F(SchedulerTest, PausedTargetsAccumulateNothing) {
     int updates = 0;
     scheduler()->schedule([&](float) { fires.push_back(frame()); }, target.get(), 0.5f, false, "k");
     scheduler()->scheduleEveryFrame(target.get(), [&](float) { ++updates; }, 0, false);
-    engine::testing::runFrames(10);
+    testsupport::runFrames(10);
     scheduler()->pauseTarget(target.get());
     EXPECT_TRUE(scheduler()->isTargetPaused(target.get()));
-    engine::testing::runFrames(100);
+    testsupport::runFrames(100);
     EXPECT_TRUE(fires.empty());
     EXPECT_EQ(updates, 10);
     scheduler()->resumeTarget(target.get());
-    engine::testing::runFrames(20);
+    testsupport::runFrames(20);
     EXPECT_EQ(fires, (std::vector<std::uint64_t>{130}));
     // Registered paused: nothing until resumed.
     RefPtr<Node> later(Node::create());
     int laterFires = 0;
     scheduler()->schedule([&](float) { ++laterFires; }, later.get(), 0.25f, true, "k");
-    engine::testing::runFrames(30);
+    testsupport::runFrames(30);
     EXPECT_EQ(laterFires, 0);
     scheduler()->resumeTarget(later.get());
-    engine::testing::runFrames(14);
+    testsupport::runFrames(14);
     EXPECT_EQ(laterFires, 0);  // its time starts at the resume
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(laterFires, 1);
 }
 
@@ -146,33 +146,33 @@ TEST_F(SchedulerTest, PerFrameEntriesRunByPriorityAndReRegistrationTakesANewPlac
     scheduler()->scheduleEveryFrame(a.get(), [&](float) { order += "a"; }, 0, false);
     scheduler()->scheduleEveryFrame(b.get(), [&](float) { order += "b"; }, 0, false);
     scheduler()->scheduleEveryFrame(c.get(), [&](float) { order += "c"; }, -3, false);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(order, "cab");
     order.clear();
     scheduler()->scheduleEveryFrame(a.get(), [&](float) { order += "A"; }, 0, false);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(order, "cbA");
     order.clear();
     scheduler()->scheduleEveryFrame(c.get(), [&](float) { order += "C"; }, 1, false);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(order, "bAC");
 }
 
 TEST_F(SchedulerTest, DestroyedTargetsLoseTheirEntriesAndTargetsLiveThroughTheirCallback) {
     int calls = 0;
     {
-        auto* object = new enginetest::Tracked(nullptr);
+        auto* object = new testsupport::Tracked(nullptr);
         scheduler()->scheduleEveryFrame(object, [&](float) { ++calls; }, 0, false);
         scheduler()->schedule([&](float) { ++calls; }, object, 0.0f, false, "t");
         object->release();
     }
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(scheduler()->timerCount(), 0u);
 
     // A callback that drops the last reference to its own target.
     bool destroyed = false;
-    auto* self = new enginetest::Tracked([&] { destroyed = true; });
+    auto* self = new testsupport::Tracked([&] { destroyed = true; });
     scheduler()->scheduleEveryFrame(
         self,
         [&, self](float) {
@@ -180,9 +180,9 @@ TEST_F(SchedulerTest, DestroyedTargetsLoseTheirEntriesAndTargetsLiveThroughTheir
             EXPECT_FALSE(destroyed);  // still held for the call
         },
         0, false);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_TRUE(destroyed);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
 }
 
 // Dropping an entry may destroy what its callback holds, and that object's own entries go in
@@ -193,9 +193,9 @@ TEST_F(SchedulerTest, AnEntryWhoseCallbackHoldsTheLastReferenceOfAnotherTargetIs
         bool destroyed = false;
         int heldCalls = 0;
         RefPtr<Node> owner(Node::create());
-        RefPtr<Node> held(new enginetest::CountingNode());
+        RefPtr<Node> held(new testsupport::CountingNode());
         held->release();  // the RefPtr holds the only reference
-        static_cast<enginetest::CountingNode*>(held.get())->destroyed = &destroyed;
+        static_cast<testsupport::CountingNode*>(held.get())->destroyed = &destroyed;
         scheduler()->schedule([&](float) { ++heldCalls; }, held.get(), 0.0f, false, "a");
         scheduler()->schedule([&](float) { ++heldCalls; }, held.get(), 0.0f, false, "b");
         scheduler()->scheduleEveryFrame(held.get(), [&](float) { ++heldCalls; }, 0, false);
@@ -206,13 +206,13 @@ TEST_F(SchedulerTest, AnEntryWhoseCallbackHoldsTheLastReferenceOfAnotherTargetIs
             scheduler()->schedule(std::move(holding), owner.get(), 1.0f, false, "holder");
         }
         held.reset();
-        engine::testing::runFrames(1);
+        testsupport::runFrames(1);
         ASSERT_EQ(heldCalls, 3);
         scheduler()->unscheduleAll(owner.get());
         EXPECT_TRUE(destroyed);
         EXPECT_EQ(scheduler()->timerCount(), 0u);
         EXPECT_EQ(scheduler()->frameEntryCount(), 0u);
-        engine::testing::runFrames(2);
+        testsupport::runFrames(2);
         EXPECT_EQ(heldCalls, 3);
     }
 }

@@ -17,7 +17,7 @@ using engine::Rgba;
 
 struct DecodeCase {
     const char* label;
-    fixtures::PngLayout layout;
+    testsupport::PngLayout layout;
     bool hasAlpha;
     std::vector<Rgba> expected;  // row-major, row 0 at the top
 };
@@ -25,7 +25,7 @@ struct DecodeCase {
 std::vector<DecodeCase> decodeCases() {
     std::vector<DecodeCase> cases;
     {
-        fixtures::PngLayout s;
+        testsupport::PngLayout s;
         s.width = 2;
         s.height = 2;
         s.colorType = PNG_COLOR_TYPE_PALETTE;
@@ -36,7 +36,7 @@ std::vector<DecodeCase> decodeCases() {
                          {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}, {10, 20, 30, 255}}});
     }
     {
-        fixtures::PngLayout s;
+        testsupport::PngLayout s;
         s.width = 2;
         s.height = 1;
         s.colorType = PNG_COLOR_TYPE_GRAY;
@@ -44,7 +44,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"grey", s, false, {{0, 0, 0, 255}, {200, 200, 200, 255}}});
     }
     {
-        fixtures::PngLayout s;  // 4-bit grey: 0x0 and 0xF -> 0 and 255, 0x8 -> 136
+        testsupport::PngLayout s;  // 4-bit grey: 0x0 and 0xF -> 0 and 255, 0x8 -> 136
         s.width = 3;
         s.height = 1;
         s.colorType = PNG_COLOR_TYPE_GRAY;
@@ -53,7 +53,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"grey 4-bit", s, false, {{0, 0, 0, 255}, {255, 255, 255, 255}, {136, 136, 136, 255}}});
     }
     {
-        fixtures::PngLayout s;
+        testsupport::PngLayout s;
         s.width = 2;
         s.height = 1;
         s.colorType = PNG_COLOR_TYPE_GRAY;
@@ -63,7 +63,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"grey with a transparent key", s, true, {{50, 50, 50, 255}, {60, 60, 60, 0}}});
     }
     {
-        fixtures::PngLayout s;
+        testsupport::PngLayout s;
         s.width = 2;
         s.height = 1;
         s.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
@@ -71,7 +71,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"grey with alpha", s, true, {{10, 10, 10, 20}, {30, 30, 30, 40}}});
     }
     {
-        fixtures::PngLayout s;
+        testsupport::PngLayout s;
         s.width = 1;
         s.height = 2;
         s.colorType = PNG_COLOR_TYPE_RGB;
@@ -79,7 +79,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"RGB, two rows keep their order", s, false, {{1, 2, 3, 255}, {4, 5, 6, 255}}});
     }
     {
-        fixtures::PngLayout s;
+        testsupport::PngLayout s;
         s.width = 2;
         s.height = 1;
         s.colorType = PNG_COLOR_TYPE_RGBA;
@@ -87,7 +87,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"RGBA", s, true, {{1, 2, 3, 4}, {250, 251, 252, 0}}});
     }
     {
-        fixtures::PngLayout s;  // 16-bit samples keep their high byte
+        testsupport::PngLayout s;  // 16-bit samples keep their high byte
         s.width = 1;
         s.height = 1;
         s.colorType = PNG_COLOR_TYPE_RGBA;
@@ -96,7 +96,7 @@ std::vector<DecodeCase> decodeCases() {
         cases.push_back({"RGBA 16-bit", s, true, {{0x12, 0x80, 0xFF, 0x7F}}});
     }
     {
-        fixtures::PngLayout s;  // Adam7 needs a picture big enough for every pass
+        testsupport::PngLayout s;  // Adam7 needs a picture big enough for every pass
         s.width = 9;
         s.height = 9;
         s.colorType = PNG_COLOR_TYPE_RGB;
@@ -118,7 +118,7 @@ std::vector<DecodeCase> decodeCases() {
 TEST(Image, DecodesEveryPngLayoutToRgba) {
     for (const DecodeCase& c : decodeCases()) {
         SCOPED_TRACE(c.label);
-        const std::string png = fixtures::encodePng(c.layout);
+        const std::string png = testsupport::encodePng(c.layout);
         ASSERT_FALSE(png.empty());
         Image image;
         ASSERT_TRUE(image.initWithData(reinterpret_cast<const unsigned char*>(png.data()), png.size()));
@@ -141,7 +141,7 @@ TEST(Image, DecodesEveryPngLayoutToRgba) {
 TEST(Image, DecodesJpegBySignatureWhateverTheFileName) {
     std::vector<uint8_t> rgb;
     for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 40, 90});
-    const std::string jpeg = fixtures::encodeJpeg(16, 8, rgb);
+    const std::string jpeg = testsupport::encodeJpeg(16, 8, rgb);
     testsupport::ScratchFolder dir;
     const std::string path = dir.write("avatar_download_1.png", jpeg);
 
@@ -175,9 +175,9 @@ std::string pngWithHeader(uint32_t width, uint32_t height) {
 TEST(Image, RefusesWhatIsNotAWholeSanePicture) {
     engine::testing::LogCapture capture;
     std::vector<uint8_t> rgba(4 * 4 * 4, 0x55);
-    const std::string valid = fixtures::encodeRgbaPng(4, 4, rgba);
+    const std::string valid = testsupport::encodeRgbaPng(4, 4, rgba);
     std::vector<uint8_t> rgb(8 * 8 * 3, 0x70);
-    const std::string jpeg = fixtures::encodeJpeg(8, 8, rgb);
+    const std::string jpeg = testsupport::encodeJpeg(8, 8, rgb);
 
     std::vector<std::pair<std::string, std::string>> bad;
     for (size_t length : {size_t(0), size_t(7), size_t(8), size_t(20), size_t(33), valid.size() / 2, valid.size() - 1}) {
@@ -214,7 +214,7 @@ TEST(Image, RefusesWhatIsNotAWholeSanePicture) {
 
 TEST(Image, AcceptsTheLargestSideAndAFailureClearsAnEarlierPicture) {
     std::vector<uint8_t> row(8192 * 4, 0xFF);
-    const std::string wide = fixtures::encodeRgbaPng(8192, 1, row);
+    const std::string wide = testsupport::encodeRgbaPng(8192, 1, row);
     Image image;
     ASSERT_TRUE(image.initWithData(reinterpret_cast<const unsigned char*>(wide.data()), wide.size()));
     EXPECT_EQ(image.getWidth(), 8192);

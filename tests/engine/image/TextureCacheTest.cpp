@@ -2,13 +2,13 @@
 
 #include "engine/core/Director.h"
 
-#include "engine/fixtures/ResourceFixture.h"
+#include "engine/fixtures/ResourceFolderFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TextureCacheTest : public fixtures::ResourceFixture {};
+class TextureCacheTest : public testsupport::ResourceFolderFixture {};
 
 TEST_F(TextureCacheTest, LoadsOnceByFullPathAndCountsDeviceBytes) {
     writePicture("img_star1.png", 4, 3);
@@ -51,7 +51,7 @@ TEST_F(TextureCacheTest, FailuresAreNotCachedSoALaterDownloadLoads) {
     EXPECT_TRUE(logs().contains("texture not loaded: " + picture));
 
     std::vector<uint8_t> rgb(6 * 5 * 3, 0x40);
-    ASSERT_TRUE(files->writeString(picture, fixtures::encodeJpeg(6, 5, rgb)));
+    ASSERT_TRUE(files->writeString(picture, testsupport::encodeJpeg(6, 5, rgb)));
     engine::Texture2D* texture = cache->load(picture);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getPixelsWide(), 6);

@@ -14,11 +14,11 @@
 namespace engine {
 namespace {
 
-class TextureParametersTest : public testing::EngineFixture {};
+class TextureParametersTest : public testsupport::EngineFixture {};
 
 TEST_F(TextureParametersTest, TextureParametersAndReloadRecord) {
     Image image;
-    const std::string png = fixtures::encodeRgbaPng(2, 2, std::vector<std::uint8_t>(16, 255));
+    const std::string png = testsupport::encodeRgbaPng(2, 2, std::vector<std::uint8_t>(16, 255));
     ASSERT_TRUE(image.initWithData(reinterpret_cast<const unsigned char*>(png.data()), png.size()));
     Texture2D* texture = Texture2D::createWithImage(image, "/res/tile.png");
     ASSERT_NE(texture, nullptr);

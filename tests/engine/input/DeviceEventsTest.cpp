@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-class DeviceEventsTest : public testing::EngineFixture {
+class DeviceEventsTest : public testsupport::EngineFixture {
 protected:
     KeyboardListener* keys(Node* node, std::vector<int>& seen, int mark) {
         KeyboardListener* l = KeyboardListener::create();
@@ -57,7 +57,7 @@ TEST_F(DeviceEventsTest, DestroyedOrCleanedNodesLoseTheirListeners) {
     scene()->addChild(cleaned);
     keys(cleaned, seen, 6);
     KeyboardListener* own = keys(kept, seen, 7);
-    testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(DeviceEvents::getInstance()->listenerCount(), 2u);
     cleaned->removeFromParent(true);
     DeviceEvents::getInstance()->dispatchKey(KeyCode::KEY_BACK, false);

@@ -22,7 +22,7 @@ using engine::Vec2;
 
 namespace {
 
-class TouchDispatch : public engine::testing::EngineFixture {
+class TouchDispatch : public testsupport::EngineFixture {
 protected:
     EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
@@ -50,7 +50,7 @@ protected:
 
     std::set<std::string> claimers_;
     std::vector<std::string> began, moved, ended, cancelled;
-    engine::testing::TouchDriver touch;
+    testsupport::TouchDriver touch;
 };
 
 using Names = std::vector<std::string>;
@@ -207,7 +207,7 @@ TEST_F(TouchDispatch, ChangesDuringADispatchTakeEffectSafely) {
 
 TEST_F(TouchDispatch, AHandlerMayDropTheLastReferenceToItsOwnNode) {
     bool destroyed = false;
-    auto* node = enginetest::CountingNode::create();
+    auto* node = testsupport::CountingNode::create();
     node->destroyed = &destroyed;
     scene()->addChild(node);
     auto* listener = OneByOneTouchListener::create();
@@ -218,7 +218,7 @@ TEST_F(TouchDispatch, AHandlerMayDropTheLastReferenceToItsOwnNode) {
     };
     listener->onEnded = [&](Touch*, Event*) { ended.push_back("late"); };
     dispatcher()->addListener(listener, node);
-    engine::testing::runFrames(1);  // the creation's autorelease is drained
+    testsupport::runFrames(1);  // the creation's autorelease is drained
     touch.tap(Vec2(1, 1));
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(ended.empty());

@@ -1,7 +1,7 @@
 #include "engine/label/Label.h"
 
 #include "engine/fixtures/FontFixtures.h"
-#include "engine/fixtures/ResourceFixture.h"
+#include "engine/fixtures/ResourceFolderFixture.h"
 #include "engine/sprite/Sprite.h"
 #include "support/engine/RenderHarness.h"
 
@@ -14,14 +14,14 @@ using engine::Size;
 using engine::TextHAlignment;
 using engine::TextVAlignment;
 
-class LabelTest : public fixtures::ResourceFixture {
+class LabelTest : public testsupport::ResourceFolderFixture {
 protected:
     void SetUp() override {
-        fixtures::ResourceFixture::SetUp();
-        dir_.write("res/fonts/test.fnt", fixtures::testFntText());
+        testsupport::ResourceFolderFixture::SetUp();
+        dir_.write("res/fonts/test.fnt", testsupport::testFntText());
         writePicture("fonts/testfont.png", 64, 64);
         // The same font with every advance doubled, to switch fonts on a live label.
-        std::string wide = fixtures::testFntText();
+        std::string wide = testsupport::testFntText();
         for (const char* from : {"xadvance=10", "xadvance=8 ", "xadvance=12", "xadvance=5 "}) {
             const std::string f = from;
             const int value = std::stoi(f.substr(9));
@@ -30,7 +30,7 @@ protected:
         wide.replace(wide.find("testfont.png"), 12, "wide_page.png");
         dir_.write("res/fonts/wide.fnt", wide);
         dir_.write("res/fonts/wide_page.png", "");
-        dir_.write("res/fonts/DejaVu.ttf", fixtures::readFile(fixtures::dejaVuSansPath()));
+        dir_.write("res/fonts/DejaVu.ttf", testsupport::readFile(testsupport::dejaVuSansPath()));
     }
 };
 
@@ -110,8 +110,8 @@ TEST_F(LabelTest, LettersFollowTheTextAndKeepTheirOwnOpacity) {
     engine::Sprite* last = label->letterSprite(2);
     label->setName("title");
     scene()->addChild(label);
-    engine::testing::runFrames(1);
-    const engine::DrawRecord* record = engine::testing::findRecord("title");
+    testsupport::runFrames(1);
+    const engine::DrawRecord* record = testsupport::findRecord("title");
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->kind, engine::DrawKind::Label);
     EXPECT_EQ(record->text, "VAB");

@@ -13,7 +13,7 @@ using engine::TextVAlignment;
 
 std::shared_ptr<engine::BitmapFont> testFont() {
     std::string error;
-    auto font = engine::BitmapFont::parse(fixtures::testFntText(), &error);
+    auto font = engine::BitmapFont::parse(testsupport::testFntText(), &error);
     EXPECT_TRUE(font) << error;
     return font;
 }

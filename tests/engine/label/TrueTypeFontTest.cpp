@@ -11,12 +11,12 @@
 
 namespace {
 
-class TrueTypeFontTest : public engine::testing::EngineFixture {
+class TrueTypeFontTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::FileSystem::getInstance()->resetForTesting();
-        dir_.write("fonts/Marker Felt.ttf", fixtures::readFile(fixtures::dejaVuSansPath()));
+        dir_.write("fonts/Marker Felt.ttf", testsupport::readFile(testsupport::dejaVuSansPath()));
         engine::FileSystem::getInstance()->setResourceRoot(dir_.path());
         engine::FileSystem::getInstance()->setSearchPaths({""});
     }

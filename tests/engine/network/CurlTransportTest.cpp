@@ -15,7 +15,7 @@ namespace network {
 namespace {
 
 namespace fs = std::filesystem;
-using Server = testing::LoopbackHttpServer;
+using Server = testsupport::LoopbackHttpServer;
 
 class CurlTransportTest : public ::testing::Test {
 protected:

@@ -31,7 +31,7 @@ struct Outcome {
 };
 
 // Counts steps so that callbacks can tell whether they run inside one.
-class DownloaderTest : public testing::EngineFixture {
+class DownloaderTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -57,7 +57,7 @@ protected:
     }
     void step() {
         inStep = true;
-        Director::getInstance()->step(testing::kFrameTime);
+        Director::getInstance()->step(testsupport::kFrameTime);
         inStep = false;
     }
     // Steps until `n` outcomes arrived (bounded by frame count and wall time via sleeps).
@@ -70,7 +70,7 @@ protected:
     }
     std::string path(const char* name) const { return (writable / name).string(); }
 
-    testing::LoopbackHttpServer server;
+    testsupport::LoopbackHttpServer server;
     std::vector<Outcome> outcomes;
     bool inStep = false;
     testsupport::ScratchFolder scratch{"dl"};
@@ -104,10 +104,10 @@ TEST_F(DownloaderTest, RepliesArriveOnlyInsideStepWithExactBytesAndUrl) {
 }
 
 TEST_F(DownloaderTest, TimeOutAndTooLarge) {
-    testing::LoopbackHttpServer::Route hang;
+    testsupport::LoopbackHttpServer::Route hang;
     hang.hang = true;
     server.route("/hang", hang);
-    testing::LoopbackHttpServer::Route big{200, std::string(64 * 1024, 'b')};
+    testsupport::LoopbackHttpServer::Route big{200, std::string(64 * 1024, 'b')};
     big.noLength = true;
     big.repeat = MAX_DATA_BYTES / (64 * 1024) + 1;
     server.route("/big", big);
@@ -171,7 +171,7 @@ TEST_F(DownloaderTest, RefusedWithoutAnyConnection) {
 }
 
 TEST_F(DownloaderTest, ReleasedMidTransferDeliversNothingAndLeavesNoTmp) {
-    testing::LoopbackHttpServer::Route stall{200, std::string(4000, 's')};
+    testsupport::LoopbackHttpServer::Route stall{200, std::string(4000, 's')};
     stall.stall = true;
     server.route("/stall", stall);
     Downloader* d = make();
@@ -180,7 +180,7 @@ TEST_F(DownloaderTest, ReleasedMidTransferDeliversNothingAndLeavesNoTmp) {
     ASSERT_EQ(server.requestCount(), 1);
     d->release();
     network::shutdown();  // joins the worker, so the abort has certainly happened
-    testing::runFrames(3);
+    testsupport::runFrames(3);
     EXPECT_TRUE(outcomes.empty());
     EXPECT_FALSE(fs::exists(path("x.png.tmp")));
     EXPECT_FALSE(fs::exists(path("x.png")));
@@ -205,7 +205,7 @@ TEST_F(DownloaderTest, CallbackMayReleaseItsDownloaderAndStartTheNext) {
     };
     current->onDataTaskSuccess = handler;
     current->startDataTask("http://s/1");
-    testing::runFrames(3);
+    testsupport::runFrames(3);
     EXPECT_EQ(bodies, (std::vector<std::string>{"one", "two"}));
     current->release();
 }
@@ -271,7 +271,7 @@ TEST_F(DownloaderTest, ShutdownDeliversNothingAfterwardsAndJoinsTheWorker) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the reply reach the queue
     network::shutdown();
     network::shutdown();
-    testing::runFrames(3);
+    testsupport::runFrames(3);
     EXPECT_TRUE(outcomes.empty());
     auto curl = std::dynamic_pointer_cast<CurlTransport>(currentTransport());
     ASSERT_NE(curl, nullptr);

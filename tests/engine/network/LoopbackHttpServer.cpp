@@ -9,8 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace engine {
-namespace testing {
+namespace testsupport {
 
 namespace {
 void sendAll(int fd, const char* data, size_t n) {
@@ -131,5 +130,4 @@ void LoopbackHttpServer::serve(int fd) {
     ::shutdown(fd, SHUT_WR);
 }
 
-}  // namespace testing
-}  // namespace engine
+}  // namespace testsupport

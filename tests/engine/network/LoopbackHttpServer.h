@@ -10,8 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace engine {
-namespace testing {
+namespace testsupport {
 
 class LoopbackHttpServer {
 public:
@@ -54,5 +53,4 @@ private:
     std::thread acceptor_;
 };
 
-}  // namespace testing
-}  // namespace engine
+}  // namespace testsupport

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-class PhysicsBodyTest : public testing::EngineFixture {};
+class PhysicsBodyTest : public testsupport::EngineFixture {};
 
 TEST_F(PhysicsBodyTest, PhysicsBodyStaysWithItsNodeUntilCleanedOrReplaced) {
     Node* node = Node::create();
@@ -16,7 +16,7 @@ TEST_F(PhysicsBodyTest, PhysicsBodyStaysWithItsNodeUntilCleanedOrReplaced) {
     PhysicsBody* body = PhysicsBody::create();
     body->addPolygon({Vec2(0, 0), Vec2(1, 0), Vec2(0, 1)});
     PhysicsBody::attach(node, body);
-    testing::runFrames(2);
+    testsupport::runFrames(2);
     ASSERT_EQ(PhysicsBody::of(node), body);
     EXPECT_EQ(body->getShapes().size(), 1u);
 

@@ -12,7 +12,7 @@ using engine::Vec2;
 
 namespace {
 
-class GLViewTest : public engine::testing::EngineFixture {};
+class GLViewTest : public testsupport::EngineFixture {};
 
 TEST_F(GLViewTest, ViewToGLFollowsTheShowAllViewport) {
     struct Case {

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-class GLProgramStateTest : public testing::EngineFixture {};
+class GLProgramStateTest : public testsupport::EngineFixture {};
 
 TEST_F(GLProgramStateTest, ProgramStateKeepsTypedUniforms) {
     GLProgramState* state = GLProgramState::create("v", "f");

@@ -1,7 +1,7 @@
 #include "engine/render/RenderPass.h"
 
 #include "engine/core/Director.h"
-#include "engine/fixtures/ResourceFixture.h"
+#include "engine/fixtures/ResourceFolderFixture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/platform/GLView.h"
@@ -78,10 +78,10 @@ private:
     bool restored_ = false;
 };
 
-class RenderPassTest : public fixtures::ResourceFixture {
+class RenderPassTest : public testsupport::ResourceFolderFixture {
 protected:
     void SetUp() override {
-        fixtures::ResourceFixture::SetUp();
+        testsupport::ResourceFolderFixture::SetUp();
         writePicture("img_cell.png", 100, 100);
     }
     engine::Sprite* sprite(const std::string& name, engine::Node* parent, const Vec2& position, float globalZ = 0) {
@@ -96,15 +96,15 @@ protected:
 
 TEST_F(RenderPassTest, NestedScissorClipsRestoreTheOuterBox) {
     const auto [outer, inner] =
-        engine::testing::buildNestedClips(scene(), [](const Rect& r) { return RectClip::create(r); });
+        testsupport::buildNestedClips(scene(), [](const Rect& r) { return RectClip::create(r); });
     sprite("inside", inner, Vec2(50, 50));
     sprite("beyond", inner, Vec2(50, 900));  // inside the inner box, above the outer one
     sprite("outerOnly", outer, Vec2(800, 300));
 
-    const std::vector<std::string> expected = engine::testing::nestedClipCalls();
-    EXPECT_EQ(engine::testing::renderFrameCalls(), expected);
+    const std::vector<std::string> expected = testsupport::nestedClipCalls();
+    EXPECT_EQ(testsupport::renderFrameCalls(), expected);
 
-    const engine::DrawRecord* in = engine::testing::findRecord("inside");
+    const engine::DrawRecord* in = testsupport::findRecord("inside");
     ASSERT_NE(in, nullptr);
     EXPECT_TRUE(in->scissorEnabled);
     EXPECT_EQ(in->scissorRect, Rect(100, 400, 500, 730));
@@ -112,11 +112,11 @@ TEST_F(RenderPassTest, NestedScissorClipsRestoreTheOuterBox) {
     EXPECT_EQ(in->corners[0], Vec2(100, 400));  // bottom left: (100,400) + (50,50) - half of 100
     EXPECT_EQ(in->corners[2], Vec2(200, 500));
     EXPECT_EQ(in->texturePath, resourcePath("img_cell.png"));
-    EXPECT_TRUE(engine::testing::findRecord("beyond")->outsideScissor);
-    EXPECT_EQ(engine::testing::findRecord("outerOnly")->scissorRect, Rect(60, 180, 900, 950));
+    EXPECT_TRUE(testsupport::findRecord("beyond")->outsideScissor);
+    EXPECT_EQ(testsupport::findRecord("outerOnly")->scissorRect, Rect(60, 180, 900, 950));
 
     // The next frame gives the same sequence: the state is balanced.
-    EXPECT_EQ(engine::testing::renderFrameCalls(), expected);
+    EXPECT_EQ(testsupport::renderFrameCalls(), expected);
 }
 
 TEST_F(RenderPassTest, RecordsComeInGlobalZOrderWithTheirState) {
@@ -131,23 +131,23 @@ TEST_F(RenderPassTest, RecordsComeInGlobalZOrderWithTheirState) {
     engine::Sprite* bare = sprite("bare", scene(), Vec2(10, 10), 0);
     bare->setTexture(nullptr);
 
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     std::vector<std::string> order;
-    for (const engine::DrawRecord& r : engine::testing::lastFrameRecords()) order.push_back(r.name);
-    EXPECT_EQ(&engine::Director::getInstance()->getRenderer()->lastFrame(), &engine::testing::lastFrameRecords());
+    for (const engine::DrawRecord& r : testsupport::lastFrameRecords()) order.push_back(r.name);
+    EXPECT_EQ(&engine::Director::getInstance()->getRenderer()->lastFrame(), &testsupport::lastFrameRecords());
     EXPECT_EQ(order, (std::vector<std::string>{"c", "a", "d", "b"}));
-    const engine::DrawRecord* rd = engine::testing::findRecord("d");
+    const engine::DrawRecord* rd = testsupport::findRecord("d");
     EXPECT_EQ(rd->opacity, 100);
     EXPECT_EQ(rd->color, engine::Color3B(10, 20, 30));
     EXPECT_EQ(rd->kind, engine::DrawKind::Sprite);
     EXPECT_FALSE(rd->scissorEnabled);
     EXPECT_EQ(rd->nodeId, d->getDrawId());
-    EXPECT_NE(rd->nodeId, engine::testing::findRecord("a")->nodeId);
+    EXPECT_NE(rd->nodeId, testsupport::findRecord("a")->nodeId);
 
     // A frame that draws nothing leaves an empty list.
     scene()->removeAllChildren();
-    engine::testing::runFrames(1);
-    EXPECT_TRUE(engine::testing::lastFrameRecords().empty());
+    testsupport::runFrames(1);
+    EXPECT_TRUE(testsupport::lastFrameRecords().empty());
 }
 
 TEST_F(RenderPassTest, ScissorPointsFollowTheViewScale) {
@@ -185,13 +185,13 @@ TEST_F(RenderPassTest, NestedClippingNodesPushAndPopStencilLevels) {
     EXPECT_EQ(hole->getParent(), nullptr);
     EXPECT_TRUE(hole->isRunning());  // it entered with the clipping node
 
-    EXPECT_EQ(engine::testing::renderFrameCalls(),
+    EXPECT_EQ(testsupport::renderFrameCalls(),
               (std::vector<std::string>{"stencil push 1 inverted 0.05", "stencil push 2 1", "stencil pop 2",
                                         "stencil pop 1"}));
-    const engine::DrawRecord* stencil = engine::testing::findRecord("hole");
+    const engine::DrawRecord* stencil = testsupport::findRecord("hole");
     ASSERT_NE(stencil, nullptr);
     EXPECT_TRUE(stencil->isStencil);
-    const engine::DrawRecord* dim = engine::testing::findRecord("dim");
+    const engine::DrawRecord* dim = testsupport::findRecord("dim");
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(dim->kind, engine::DrawKind::ColorLayer);
     EXPECT_EQ(dim->color, engine::Color3B(0, 0, 0));
@@ -200,7 +200,7 @@ TEST_F(RenderPassTest, NestedClippingNodesPushAndPopStencilLevels) {
     EXPECT_FALSE(dim->isStencil);
     EXPECT_EQ(dim->stencilDepth, 1);
     EXPECT_TRUE(dim->stencilInverted);
-    const engine::DrawRecord* deep = engine::testing::findRecord("deep");
+    const engine::DrawRecord* deep = testsupport::findRecord("deep");
     EXPECT_EQ(deep->stencilDepth, 2);
     EXPECT_FALSE(deep->stencilInverted);
 
@@ -231,8 +231,8 @@ TEST_F(RenderPassTest, TheStencilsListenerNeverGetsATouch) {
     };
     engine::Director::getInstance()->getEventDispatcher()->addListener(childListener, child);
 
-    engine::testing::runFrames(1);
-    engine::testing::TouchDriver touches;
+    testsupport::runFrames(1);
+    testsupport::TouchDriver touches;
     touches.tap(Vec2(300, 300));
     EXPECT_EQ(stencilTouches, 0);
     EXPECT_EQ(childTouches, 1);
@@ -242,8 +242,8 @@ TEST_F(RenderPassTest, NoStencilOrTooDeepDrawsUnclipped) {
     engine::ClippingNode* plain = engine::ClippingNode::create();
     scene()->addChild(plain);
     sprite("free", plain, Vec2(0, 0));
-    EXPECT_TRUE(engine::testing::renderFrameCalls().empty());
-    EXPECT_EQ(engine::testing::findRecord("free")->stencilDepth, 0);
+    EXPECT_TRUE(testsupport::renderFrameCalls().empty());
+    EXPECT_EQ(testsupport::findRecord("free")->stencilDepth, 0);
 
     engine::Node* parent = scene();
     for (int level = 0; level < engine::ClippingNode::kMaxDepth + 2; ++level) {
@@ -252,11 +252,11 @@ TEST_F(RenderPassTest, NoStencilOrTooDeepDrawsUnclipped) {
         parent = clip;
     }
     sprite("bottom", parent, Vec2(0, 0));
-    const auto calls = engine::testing::renderFrameCalls();
+    const auto calls = testsupport::renderFrameCalls();
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("stencil push", 0) == 0; }),
               engine::ClippingNode::kMaxDepth);
-    EXPECT_EQ(engine::testing::findRecord("bottom")->stencilDepth, engine::ClippingNode::kMaxDepth);
-    engine::testing::renderFrameCalls();
+    EXPECT_EQ(testsupport::findRecord("bottom")->stencilDepth, engine::ClippingNode::kMaxDepth);
+    testsupport::renderFrameCalls();
     EXPECT_EQ(logs().count("clipping nested deeper than 8 levels: drawn unclipped"), 1);
 }
 

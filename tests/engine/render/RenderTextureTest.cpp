@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-class RenderTextureTest : public testing::EngineFixture {};
+class RenderTextureTest : public testsupport::EngineFixture {};
 
 TEST_F(RenderTextureTest, RenderTextureRecordsItsNode) {
     EXPECT_EQ(RenderTexture::create(0, 10), nullptr);

@@ -12,7 +12,7 @@ using engine::Vec2;
 
 namespace {
 
-class Visit : public engine::testing::EngineFixture {};
+class Visit : public testsupport::EngineFixture {};
 
 // Queues one custom command per draw, recording its name and where its origin lands.
 class Drawn : public Node {
@@ -56,7 +56,7 @@ TEST_F(Visit, DrawsNegativeChildrenThenTheNodeThenTheRestAndSkipsHiddenSubtrees)
     auto* overlay = new Drawn("overlay", &order);
     overlay->setGlobalZOrder(1);
     scene()->addChild(overlay, -5);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"behind", "parent", "front", "child of no camera", "overlay"}));
     EXPECT_EQ(origins, (std::vector<Vec2>{Vec2(100, 10), Vec2(100, 0)}));  // behind first, in world space
     EXPECT_EQ(Director::getInstance()->getModelView(), Mat4::IDENTITY);  // the stack is balanced

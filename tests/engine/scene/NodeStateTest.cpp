@@ -17,7 +17,7 @@ using engine::Vec3;
 
 namespace {
 
-class NodeState : public engine::testing::EngineFixture {};
+class NodeState : public testsupport::EngineFixture {};
 
 TEST_F(NodeState, OpacityAndColourCascadeOnlyWhenSwitchedOn) {
     RefPtr<Node> parent(Node::create());

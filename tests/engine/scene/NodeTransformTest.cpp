@@ -15,7 +15,7 @@ using engine::Vec3;
 
 namespace {
 
-class NodeTransform : public engine::testing::EngineFixture {};
+class NodeTransform : public testsupport::EngineFixture {};
 
 void expectNear(const Vec2& actual, const Vec2& expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);

@@ -8,11 +8,11 @@
 
 using engine::Node;
 using engine::RefPtr;
-using enginetest::CountingNode;
+using testsupport::CountingNode;
 
 namespace {
 
-class NodeTree : public engine::testing::EngineFixture {};
+class NodeTree : public testsupport::EngineFixture {};
 
 std::vector<std::string> names(const Node* parent) {
     std::vector<std::string> out;
@@ -103,7 +103,7 @@ TEST_F(NodeTree, RemovalWithCleanupStopsActionsAndWithoutKeepsThemPaused) {
     cleaned->runAction(engine::MoveBy::create(1.0f, engine::Vec2(60, 0)));
     int fired = 0;
     cleaned->schedule([&](float) { ++fired; }, 0.0f, "tick");
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     ASSERT_EQ(fired, 2);
 
     RefPtr<Node> holdKept(kept);
@@ -115,10 +115,10 @@ TEST_F(NodeTree, RemovalWithCleanupStopsActionsAndWithoutKeepsThemPaused) {
     EXPECT_EQ(cleaned->runningActionCount(), 0u);
     EXPECT_FALSE(cleaned->isScheduled("tick"));
     const float x = kept->getPositionX();
-    engine::testing::runFrames(10);
+    testsupport::runFrames(10);
     EXPECT_EQ(kept->getPositionX(), x);
     scene()->addChild(kept);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_GT(kept->getPositionX(), x);
     EXPECT_EQ(fired, 2);
 }
@@ -142,12 +142,12 @@ TEST_F(NodeTree, EnterAndExitFollowTheParentAndStayBalancedThroughAReset) {
     EXPECT_TRUE(node->isPaused());
     EXPECT_TRUE(child->isPaused());
     const float x = child->getPositionX();
-    engine::testing::runFrames(5);
+    testsupport::runFrames(5);
     EXPECT_EQ(child->getPositionX(), x);
 
     scene()->addChild(node);
     EXPECT_FALSE(child->isPaused());
-    engine::testing::runFrames(2);  // the first step is at time 0
+    testsupport::runFrames(2);  // the first step is at time 0
     EXPECT_GT(child->getPositionX(), x);
     scene()->removeChild(node, false);
     EXPECT_EQ(node->enters, node->exits);
@@ -165,7 +165,7 @@ TEST_F(NodeTree, PauseIsNotRecursiveAndEnteringResumes) {
     int parentTicks = 0;
     parent->schedule([&](float) { ++parentTicks; }, 0.0f, "t");
     parent->pause();
-    engine::testing::runFrames(3);
+    testsupport::runFrames(3);
     EXPECT_EQ(parent->getPositionX(), 0.0f);
     EXPECT_EQ(parentTicks, 0);
     EXPECT_GT(child->getPositionX(), 0.0f);
@@ -174,7 +174,7 @@ TEST_F(NodeTree, PauseIsNotRecursiveAndEnteringResumes) {
     parent->removeFromParent(false);
     scene()->addChild(parent);  // a pause does not survive leaving and re-entering
     EXPECT_FALSE(parent->isPaused());
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     EXPECT_GT(parent->getPositionX(), 0.0f);
     EXPECT_EQ(parentTicks, 2);
 }
@@ -186,14 +186,14 @@ TEST_F(NodeTree, RegistrationsOutsideTheSceneWaitUntilAddedThenStartFromZero) {
     node->schedule([&](float) { fires.push_back(engine::Director::getInstance()->getTotalFrames()); }, 0.25f,
                    "t");
     RefPtr<Node> hold(node);
-    engine::testing::runFrames(20);
+    testsupport::runFrames(20);
     EXPECT_EQ(node->getPositionX(), 0.0f);
     EXPECT_TRUE(fires.empty());
 
     scene()->addChild(node);
-    engine::testing::runFrames(1);  // frame 21: the move's first tick (elapsed 0)
+    testsupport::runFrames(1);  // frame 21: the move's first tick (elapsed 0)
     EXPECT_EQ(node->getPositionX(), 0.0f);
-    engine::testing::runFrames(30);  // frame 51: the move's 31st step ends it
+    testsupport::runFrames(30);  // frame 51: the move's 31st step ends it
     EXPECT_FLOAT_EQ(node->getPositionX(), 30.0f);
     EXPECT_EQ(fires, (std::vector<std::uint64_t>{35, 50}));
 }
@@ -202,7 +202,7 @@ TEST_F(NodeTree, ActionAddedUnpausedToAParentlessNodeRuns) {
     RefPtr<Node> node(Node::create());
     engine::Director::getInstance()->getActionManager()->addAction(
         engine::MoveBy::create(0.5f, engine::Vec2(30, 0)), node.get(), false);
-    engine::testing::runFrames(31);
+    testsupport::runFrames(31);
     EXPECT_FLOAT_EQ(node->getPositionX(), 30.0f);
 }
 
@@ -210,7 +210,7 @@ TEST_F(NodeTree, ActionAddedUnpausedToAParentlessNodeRuns) {
 
 namespace {
 
-class NodeTreeRouting : public engine::testing::EngineFixture {};
+class NodeTreeRouting : public testsupport::EngineFixture {};
 
 // A container-like node that reports another node's children, as a scroll view does.
 class Routed : public Node {

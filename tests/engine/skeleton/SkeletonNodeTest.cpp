@@ -38,7 +38,7 @@ const char* kFruitJson = R"({
 })";
 const char* kFruitAtlas = "fruit.png\nsize: 4,4\nbody\n  xy: 0, 0\n  size: 4, 4\n";
 
-class SkeletonNodeTest : public testing::EngineFixture {
+class SkeletonNodeTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -141,20 +141,20 @@ TEST_F(SkeletonNodeTest, FrameLoopDrivesListenersOnlyWhileRunningAndNotPaused) {
     node->setOnEvent([&](int, const SkeletonEvent& e) { fired.push_back(e.name + ":" + std::to_string(e.intValue)); });
     node->setOnComplete([&](int, int n) { fired.push_back("complete" + std::to_string(n)); });
     node->play(0, "idle", true);
-    testing::runFrames(40);  // not in the running scene
+    testsupport::runFrames(40);  // not in the running scene
     EXPECT_TRUE(fired.empty());
     scene()->addChild(node.get());
     node->pause();
-    testing::runFrames(40);
+    testsupport::runFrames(40);
     EXPECT_TRUE(fired.empty());
     node->resume();
-    testing::runFrames(30);
+    testsupport::runFrames(30);
     EXPECT_EQ(fired, (std::vector<std::string>{"start", ":0", "item_event3:3", "tick:0", "complete1", ":0"}));
     // Removed with clean-up and added again: it still advances.
     node->removeFromParent();
     scene()->addChild(node.get());
     fired.clear();
-    testing::runFrames(15);
+    testsupport::runFrames(15);
     EXPECT_EQ(fired, (std::vector<std::string>{"item_event3:3"}));
 }
 
@@ -162,7 +162,7 @@ TEST_F(SkeletonNodeTest, DrawRecordNamesTheAnimationAndOpacity) {
     SkeletonNode* node = addFruit();
     node->play(0, "level2", true);
     node->setOpacity(128);
-    testing::runFrames(1);
+    testsupport::runFrames(1);
     bool found = false;
     for (const DrawRecord& r : RenderPass::getInstance().lastFrame())
         if (r.kind == DrawKind::Skeleton) {
@@ -178,7 +178,7 @@ TEST_F(SkeletonNodeTest, DrawRecordNamesTheAnimationAndOpacity) {
 TEST_F(SkeletonNodeTest, FruitUpgradeSequenceRunsOnDoneOnce) {
     SkeletonNode* fruit = addFruit();
     fruit->play(0, "idle", true);
-    testing::runFrames(2);
+    testsupport::runFrames(2);
     std::vector<std::string> started;
     fruit->setOnStart([&](int) { started.push_back(fruit->getCurrent(0)->animationName); });
     int onDone = 0;
@@ -198,7 +198,7 @@ TEST_F(SkeletonNodeTest, FruitUpgradeSequenceRunsOnDoneOnce) {
         })));
     });
     fruit->play(0, "up1-2", false);
-    testing::runFrames(60);
+    testsupport::runFrames(60);
     EXPECT_EQ(onDone, 1);
     EXPECT_EQ(handlerRuns, 1);
     EXPECT_EQ(doneFrame, endFrame + 1);  // one action step after the end
@@ -230,12 +230,12 @@ TEST_F(SkeletonNodeTest, ListenerMayRemoveTheNode) {
         }
     });
     node->play(0, "idle", true);
-    testing::runFrames(14);
+    testsupport::runFrames(14);
     EXPECT_FALSE(removed);
-    testing::runFrames(1);  // 0.25 s: the event key
+    testsupport::runFrames(1);  // 0.25 s: the event key
     EXPECT_TRUE(removed);
     EXPECT_TRUE(destroyed);
-    testing::runFrames(30);
+    testsupport::runFrames(30);
     EXPECT_EQ(eventsAfterRemoval, 0);
 }
 
@@ -246,7 +246,7 @@ namespace engine {
 namespace {
 
 // Every skeleton of the generated demo data loads through the file layer with its page image.
-class DemoSkeletonsTest : public testing::EngineFixture {};
+class DemoSkeletonsTest : public testsupport::EngineFixture {};
 
 TEST_F(DemoSkeletonsTest, EverySkeletonLoads) {
     const char* data = std::getenv("GAME_TEST_DATA");

@@ -2,7 +2,7 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/Sequence.h"
-#include "engine/fixtures/ResourceFixture.h"
+#include "engine/fixtures/ResourceFolderFixture.h"
 #include "engine/sprite/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ public:
     std::vector<std::pair<int, engine::SpriteFrame*>> shown;
 };
 
-class AnimateTest : public fixtures::ResourceFixture {
+class AnimateTest : public testsupport::ResourceFolderFixture {
 protected:
     engine::RefVector<engine::SpriteFrame> threeFrames() {
         writePicture("effect.png", 30, 10);
@@ -46,7 +46,7 @@ TEST_F(AnimateTest, ShowsEachFrameFromItsStartAndKeepsTheLast) {
 
     for (int step = 1; step <= 25; ++step) {
         sprite->step = step;
-        engine::testing::runFrames(1);
+        testsupport::runFrames(1);
     }
     // Frame i from i x 0.1 s on: the first tick is at elapsed 0, six frames of 1/60 s later 0.1 s.
     const std::vector<std::pair<int, engine::SpriteFrame*>> expected = {
@@ -66,7 +66,7 @@ TEST_F(AnimateTest, FrameBoundariesReachedExactlyCountDespiteRounding) {
     sprite->runAction(engine::Animate::create(engine::Animation::create(frames, 1.f / 30)));
     for (int step = 1; step <= 10; ++step) {
         sprite->step = step;
-        engine::testing::runFrames(1);
+        testsupport::runFrames(1);
     }
     std::vector<int> steps;
     for (const auto& entry : sprite->shown) steps.push_back(entry.first);
@@ -81,7 +81,7 @@ TEST_F(AnimateTest, LoopsRestartTheFramesAndAZeroFrameAnimationEndsAtOnce) {
     sprite->runAction(engine::Animate::create(engine::Animation::create(frames, 0.1f, 2)));
     for (int step = 1; step <= 40; ++step) {
         sprite->step = step;
-        engine::testing::runFrames(1);
+        testsupport::runFrames(1);
     }
     std::vector<int> steps;
     for (const auto& entry : sprite->shown) steps.push_back(entry.first);
@@ -96,7 +96,7 @@ TEST_F(AnimateTest, LoopsRestartTheFramesAndAZeroFrameAnimationEndsAtOnce) {
     sprite->runAction(engine::Sequence::create(engine::Animate::create(empty),
                                                engine::CallFunc::create([&] { firedOnStep = step; })));
     step = 1;
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(firedOnStep, 1);
     EXPECT_TRUE(sprite->shown.empty());
 }
@@ -106,7 +106,7 @@ TEST_F(AnimateTest, DoesNothingOnANodeThatIsNotASprite) {
     engine::Node* node = engine::Node::create();
     scene()->addChild(node);
     node->runAction(engine::Animate::create(engine::Animation::create(frames, 0.1f)));
-    engine::testing::runFrames(30);
+    testsupport::runFrames(30);
     EXPECT_EQ(node->runningActionCount(), 0u);
     EXPECT_EQ(node->getContentSize(), engine::Size::ZERO);
 }

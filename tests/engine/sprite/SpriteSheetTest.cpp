@@ -11,17 +11,17 @@
 namespace engine {
 namespace {
 
-class SpriteSheetTest : public testing::EngineFixture {
+class SpriteSheetTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         FileSystem::getInstance()->resetForTesting();
         FileSystem::getInstance()->setSearchPaths({folder.path()});
-        fixtures::PngLayout layout;
+        testsupport::PngLayout layout;
         layout.width = 32;
         layout.height = 32;
         layout.rows.assign(32 * 32 * 4, 0xff);
-        folder.write("ui/atlas.png", fixtures::encodePng(layout));
+        folder.write("ui/atlas.png", testsupport::encodePng(layout));
     }
     void TearDown() override {
         EngineFixture::TearDown();

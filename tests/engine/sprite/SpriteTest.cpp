@@ -1,6 +1,6 @@
 #include "engine/sprite/Sprite.h"
 
-#include "engine/fixtures/ResourceFixture.h"
+#include "engine/fixtures/ResourceFolderFixture.h"
 #include "engine/sprite/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ public:
     std::vector<engine::SpriteFrame*> seen;
 };
 
-class SpriteTest : public fixtures::ResourceFixture {};
+class SpriteTest : public testsupport::ResourceFolderFixture {};
 
 TEST_F(SpriteTest, FramesSetByNameReachTheOverriddenFrameSetter) {
     writePicture("img_fruit.png", 64, 32);

@@ -1,7 +1,7 @@
 #include "engine/ui/ParticleBurst.h"
 
 #include "engine/base/Random.h"
-#include "engine/fixtures/ResourceFixture.h"
+#include "engine/fixtures/ResourceFolderFixture.h"
 #include "support/engine/RenderHarness.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace {
 
 using engine::ParticleBurst;
 
-class ParticleBurstTest : public fixtures::ResourceFixture {};
+class ParticleBurstTest : public testsupport::ResourceFolderFixture {};
 
 TEST_F(ParticleBurstTest, AutoRemoveLeavesTheParentInTheFrameTheLastParticleDies) {
     writePicture("img_star1.png", 16, 16);
@@ -33,8 +33,8 @@ TEST_F(ParticleBurstTest, AutoRemoveLeavesTheParentInTheFrameTheLastParticleDies
     }
     EXPECT_EQ(burst->liveCount(), 40);
 
-    engine::testing::runFrames(1);
-    const engine::DrawRecord* record = engine::testing::findRecord("stars");
+    testsupport::runFrames(1);
+    const engine::DrawRecord* record = testsupport::findRecord("stars");
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->particleCount, 40);
 
@@ -42,7 +42,7 @@ TEST_F(ParticleBurstTest, AutoRemoveLeavesTheParentInTheFrameTheLastParticleDies
     int frames = 1;
     while (burst->getParent() != nullptr && frames < 200) {
         const int aliveBefore = burst->liveCount();
-        engine::testing::runFrames(1);
+        testsupport::runFrames(1);
         time += 1.f / 60;
         ++frames;
         if (burst->getParent() == nullptr) {

@@ -1,7 +1,7 @@
 #include "engine/ui/ProgressTimer.h"
 
 #include "engine/actions/ProgressTo.h"
-#include "engine/fixtures/ResourceFixture.h"
+#include "engine/fixtures/ResourceFolderFixture.h"
 #include "engine/sprite/Sprite.h"
 #include "support/engine/RenderHarness.h"
 
@@ -15,7 +15,7 @@ using engine::ProgressTimer;
 using engine::Rect;
 using engine::Vec2;
 
-class ProgressTimerTest : public fixtures::ResourceFixture {
+class ProgressTimerTest : public testsupport::ResourceFolderFixture {
 protected:
     ProgressTimer* wall() {
         writePicture("img_wall.png", 100, 200);
@@ -100,9 +100,9 @@ TEST_F(ProgressTimerTest, ProgressToDrivesThePercentageAndTheBarIsDrawnClipped) 
     timer->setAnchorPoint(Vec2::ZERO);
     scene()->addChild(timer);
     timer->runAction(engine::ProgressTo::create(0.5f, 50));
-    engine::testing::runFrames(40);
+    testsupport::runFrames(40);
     EXPECT_FLOAT_EQ(timer->getPercentage(), 50);
-    const engine::DrawRecord* r = engine::testing::findRecord("wall");
+    const engine::DrawRecord* r = testsupport::findRecord("wall");
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->kind, engine::DrawKind::ProgressTimer);
     EXPECT_EQ(r->bounds(), Rect(0, 0, 100, 100));

@@ -10,10 +10,10 @@
 namespace engine {
 namespace {
 
-class Scale9Test : public testing::EngineFixture {
+class Scale9Test : public testsupport::EngineFixture {
 protected:
     SpriteFrame* frame() {
-        const std::string png = fixtures::encodeRgbaPng(64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 255));
+        const std::string png = testsupport::encodeRgbaPng(64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 255));
         Image image;
         EXPECT_TRUE(image.initWithData(reinterpret_cast<const unsigned char*>(png.data()), png.size()));
         return SpriteFrame::createWithTexture(Texture2D::createWithImage(image, "/p.png"), Rect(4, 8, 30, 30));

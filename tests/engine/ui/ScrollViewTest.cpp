@@ -4,7 +4,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
-#include "engine/fixtures/ResourceFixture.h"
+#include "engine/fixtures/ResourceFolderFixture.h"
 #include "support/engine/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ using engine::ScrollView;
 using engine::Size;
 using engine::Vec2;
 
-class ScrollViewTest : public fixtures::ResourceFixture {
+class ScrollViewTest : public testsupport::ResourceFolderFixture {
 protected:
     // A 900 x 950 list at (60, 180), as the dialogs place theirs.
     ScrollView* list(float innerHeight) {
@@ -29,7 +29,7 @@ protected:
         return view;
     }
     float y(ScrollView* view) { return view->getInnerContainerPosition().y; }
-    engine::testing::TouchDriver touches_;
+    testsupport::TouchDriver touches_;
 };
 
 TEST_F(ScrollViewTest, ChildrenLiveInTheContainerAndEmptyingKeepsIt) {
@@ -167,7 +167,7 @@ TEST_F(ScrollViewTest, InertiaDecaysToAStopInABoundedNumberOfFixedSteps) {
     // Moves older than 0.1 s of director time give no speed.
     touches_.begin(0, Vec2(500, 300));
     touches_.move(0, Vec2(500, 500));
-    engine::testing::runFrames(12);
+    testsupport::runFrames(12);
     touches_.end(0, Vec2(500, 500));
     EXPECT_EQ(view->getVelocity(), Vec2::ZERO);
 }
@@ -239,7 +239,7 @@ TEST_F(ScrollViewTest, ForwardedTouchesScrollAViewWithoutItsOwnListener) {
 // Held like any node: reference counting is not shadowed by the view's own touch handling.
 TEST_F(ScrollViewTest, HeldAndReleasedThroughRefPtrLikeAnyNode) {
     ScrollView* view = list(1900);
-    engine::testing::runFrames(1);  // the creation's autorelease is drained
+    testsupport::runFrames(1);  // the creation's autorelease is drained
     ASSERT_EQ(view->referenceCount(), 1u);
     {
         engine::RefPtr<ScrollView> held(view);

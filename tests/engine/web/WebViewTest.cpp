@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-class WebViewTest : public testing::EngineFixture {};
+class WebViewTest : public testsupport::EngineFixture {};
 
 class PlainApplication : public Application {};
 
@@ -44,7 +44,7 @@ TEST_F(WebViewTest, RecordsFitFlagReloadsAndWorldRectangle) {
     view->loadURL("https://promo.example/page");
     view->reload();
     scene()->addChild(view);
-    testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_TRUE(view->getScalesPageToFit());
     EXPECT_EQ(view->getReloadCount(), 1);
     const DrawRecord* record = nullptr;
@@ -60,7 +60,7 @@ TEST_F(WebViewTest, RecordsFitFlagReloadsAndWorldRectangle) {
     other->loadURL("http://other.example/");
     scene()->addChild(other);
     view->setVisible(false);
-    testing::runFrames(1);
+    testsupport::runFrames(1);
     ASSERT_FALSE(RenderPass::getInstance().lastFrame().empty());
     for (const DrawRecord& r : RenderPass::getInstance().lastFrame()) EXPECT_NE(r.text, "https://promo.example/page");
 }

@@ -5,8 +5,10 @@
 #include "engine/core/Director.h"
 #include "engine/platform/GLView.h"
 
-namespace engine {
-namespace testing {
+namespace testsupport {
+
+using namespace engine;
+using engine::testing::LogCapture;
 
 void EngineFixture::SetUp() {
     resetEngineForTests();
@@ -60,5 +62,4 @@ bool runUntil(const std::function<bool()>& predicate, double maxSeconds, float d
     return true;
 }
 
-}  // namespace testing
-}  // namespace engine
+}  // namespace testsupport

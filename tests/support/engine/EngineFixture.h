@@ -10,8 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 
-namespace engine {
-namespace testing {
+namespace testsupport {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 
@@ -24,11 +23,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    Scene* scene() const;
-    LogCapture& logs() { return *logs_; }
+    engine::Scene* scene() const;
+    engine::testing::LogCapture& logs() { return *logs_; }
 
 private:
-    std::unique_ptr<LogCapture> logs_;
+    std::unique_ptr<engine::testing::LogCapture> logs_;
 };
 
 // Runs n frames of dt each.
@@ -39,5 +38,4 @@ int runFor(double seconds, float dt = kFrameTime);
 // when maxSeconds of frame time pass first. Returns whether the predicate came true.
 bool runUntil(const std::function<bool()>& predicate, double maxSeconds, float dt = kFrameTime);
 
-}  // namespace testing
-}  // namespace engine
+}  // namespace testsupport

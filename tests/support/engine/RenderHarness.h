@@ -14,42 +14,39 @@
 #include "engine/render/RenderPass.h"
 #include "support/engine/EngineFixture.h"
 
-namespace engine {
-namespace testing {
+namespace testsupport {
 
 // Forgets earlier GL calls, runs one frame (visit and render of the running scene) and
 // returns the GL calls it made.
 inline std::vector<std::string> renderFrameCalls() {
-    gl::State::current().clearCalls();
+    engine::gl::State::current().clearCalls();
     runFrames(1);
-    return gl::State::current().calls();
+    return engine::gl::State::current().calls();
 }
 
-inline const std::vector<DrawRecord>& lastFrameRecords() { return RenderPass::getInstance().lastFrame(); }
+inline const std::vector<engine::DrawRecord>& lastFrameRecords() { return engine::RenderPass::getInstance().lastFrame(); }
 
 // The record of the node with that name in the last frame, or null.
-inline const DrawRecord* findRecord(const std::string& name) {
-    for (const DrawRecord& r : lastFrameRecords()) {
+inline const engine::DrawRecord* findRecord(const std::string& name) {
+    for (const engine::DrawRecord& r : lastFrameRecords()) {
         if (r.name == name) return &r;
     }
     return nullptr;
 }
 
-}  // namespace testing
-}  // namespace engine
+}  // namespace testsupport
 
-namespace engine {
-namespace testing {
+namespace testsupport {
 
 // Two nested rectangle clips, as the dialogs nest a list inside a panel: an outer clip of
 // (60, 180, 900, 950) added to `parent` at its origin, and an inner one of (0, 0, 500, 2000)
 // placed at (100, 400) inside it. `makeClip(rect)` makes either clip (an autoreleased node).
 // Returns {outer, inner}; one frame must then log nestedClipCalls().
 template <typename MakeClip>
-std::pair<Node*, Node*> buildNestedClips(Node* parent, MakeClip makeClip) {
-    Node* outer = makeClip(Rect(60, 180, 900, 950));
+std::pair<engine::Node*, engine::Node*> buildNestedClips(engine::Node* parent, MakeClip makeClip) {
+    engine::Node* outer = makeClip(engine::Rect(60, 180, 900, 950));
     parent->addChild(outer);
-    Node* inner = makeClip(Rect(0, 0, 500, 2000));
+    engine::Node* inner = makeClip(engine::Rect(0, 0, 500, 2000));
     inner->setPosition(100, 400);
     outer->addChild(inner);
     return {outer, inner};
@@ -62,5 +59,4 @@ inline std::vector<std::string> nestedClipCalls() {
             "scissor off"};
 }
 
-}  // namespace testing
-}  // namespace engine
+}  // namespace testsupport

@@ -3,8 +3,9 @@
 #include "engine/core/Director.h"
 #include "engine/platform/GLView.h"
 
-namespace engine {
-namespace testing {
+namespace testsupport {
+
+using namespace engine;
 namespace {
 
 ViewTouch toView(int id, const Vec2& glPoint) {
@@ -48,5 +49,4 @@ void TouchDriver::drag(const Vec2& from, const Vec2& to, int steps, int id) {
     end(id, to);
 }
 
-}  // namespace testing
-}  // namespace engine
+}  // namespace testsupport

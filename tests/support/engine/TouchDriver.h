@@ -3,20 +3,18 @@
 
 #include "engine/math/Vec2.h"
 
-namespace engine {
-namespace testing {
+namespace testsupport {
 
 class TouchDriver {
 public:
-    void begin(int id, const Vec2& glPoint);
-    void move(int id, const Vec2& glPoint);
-    void end(int id, const Vec2& glPoint);
-    void cancel(int id, const Vec2& glPoint);
+    void begin(int id, const engine::Vec2& glPoint);
+    void move(int id, const engine::Vec2& glPoint);
+    void end(int id, const engine::Vec2& glPoint);
+    void cancel(int id, const engine::Vec2& glPoint);
     // Began and ended at one point.
-    void tap(const Vec2& glPoint, int id = 0);
+    void tap(const engine::Vec2& glPoint, int id = 0);
     // Began at `from`, `steps` moves evenly to `to`, ended at `to`.
-    void drag(const Vec2& from, const Vec2& to, int steps, int id = 0);
+    void drag(const engine::Vec2& from, const engine::Vec2& to, int steps, int id = 0);
 };
 
-}  // namespace testing
-}  // namespace engine
+}  // namespace testsupport

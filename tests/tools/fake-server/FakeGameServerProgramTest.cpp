@@ -70,12 +70,12 @@ TEST(FakeServerProgram, PrintsItsPortServesAndStopsOnRequest) {
     ASSERT_EQ(port.find_first_not_of("0123456789"), std::string::npos) << port;
 
     const std::string base = "http://127.0.0.1:" + port + "/?key=" GAME_REQUEST_KEY "&version=4&os=a&request=";
-    const auto offers = fakeserver_test::httpGet(base + "request_inapp");
+    const auto offers = testsupport::httpGet(base + "request_inapp");
     EXPECT_EQ(offers.status, 200);
-    const auto doc = fakeserver_test::parseJson(offers.body);
+    const auto doc = testsupport::parseJson(offers.body);
     ASSERT_TRUE(doc.IsArray());
     EXPECT_GT(doc.Size(), 0u) << "the program starts with offers to show";
-    EXPECT_EQ(fakeserver_test::httpGet(base + "request_sending").body, "[]");
+    EXPECT_EQ(testsupport::httpGet(base + "request_sending").body, "[]");
 
     ::kill(child.pid, SIGTERM);
     EXPECT_EQ(exitStatus(child.pid), 0);

@@ -22,11 +22,11 @@
 namespace {
 
 using namespace fakeserver;
-using fakeserver_test::encodeValue;
-using fakeserver_test::httpGet;
-using fakeserver_test::HttpResult;
-using fakeserver_test::parseJson;
-using fakeserver_test::rawExchange;
+using testsupport::encodeValue;
+using testsupport::httpGet;
+using testsupport::HttpResult;
+using testsupport::parseJson;
+using testsupport::rawExchange;
 
 class FakeServer : public ::testing::Test {
 protected:
@@ -593,7 +593,7 @@ TEST_F(FakeServer, HeldFailuresFailOnReleaseAndHangUpsAreForgotten) {
     // A client that gives up while its reply is held leaves nothing held behind.
     server.setFailure(RequestType::Inapp, Failure::None);
     {
-        fakeserver_test::LoopbackSocket client(server.port());
+        testsupport::LoopbackSocket client(server.port());
         ASSERT_TRUE(client.send("GET /?key=" + server.requestKey() +
                                 "&version=4&os=a&request=request_inapp HTTP/1.1\r\n\r\n"));
         ASSERT_TRUE(server.waitForHeld(RequestType::Inapp, 1));

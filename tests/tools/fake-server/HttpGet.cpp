@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace fakeserver_test {
+namespace testsupport {
 
 namespace {
 
@@ -125,4 +125,4 @@ rapidjson::Document parseJson(const std::string& body) {
     return doc;
 }
 
-}  // namespace fakeserver_test
+}  // namespace testsupport

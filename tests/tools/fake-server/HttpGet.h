@@ -5,7 +5,7 @@
 
 #include <rapidjson/document.h>
 
-namespace fakeserver_test {
+namespace testsupport {
 
 struct HttpResult {
     int curlCode = -1;  // CURLE_OK (0) when a whole reply arrived
@@ -37,4 +37,4 @@ std::string encodeValue(const std::string& value);
 // Parses a reply body; fails the calling test when it is not JSON.
 rapidjson::Document parseJson(const std::string& body);
 
-}  // namespace fakeserver_test
+}  // namespace testsupport
