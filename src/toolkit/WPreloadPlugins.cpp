@@ -50,10 +50,7 @@ bool WPreloadPlugins::_isExit(const std::string& name) {
     return std::find(names_.begin(), names_.end(), name) != names_.end();
 }
 
-void WPreloadPlugins::resetForTesting() {
-    names_.clear();
-    listPath_.clear();
-}
+void WPreloadPlugins::resetForTesting() { *this = WPreloadPlugins(); }
 
 bool WPreloadPlugins::push_back(const std::string& name) {
     if (name.empty()) return false;

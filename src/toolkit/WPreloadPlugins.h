@@ -25,6 +25,7 @@ public:
 
     const std::vector<std::string>& getNames() const { return names_; }
     const std::string& getListPath() const { return listPath_; }
+    // Tests only: rebuilt empty, no list file remembered.
     void resetForTesting();
 
 private:
