@@ -28,10 +28,10 @@ void writePicture(const std::string& path, unsigned width, unsigned height) {
 
 // The pictures are made once per test program (their names never change meaning) and
 // removed when it ends.
-struct PictureFolder {
+struct NodePictures {
     testsupport::ScratchFolder scratch{"toolkit_nodes"};
     std::string path = scratch.path();
-    PictureFolder() {
+    NodePictures() {
         std::filesystem::create_directories(path + "pictures");
         writePicture(path + "pictures/" + kNormal, 100, 60);
         writePicture(path + "pictures/" + kPressed, 100, 60);
@@ -41,7 +41,7 @@ struct PictureFolder {
 };
 
 const std::string& pictureRoot() {
-    static const PictureFolder folder;
+    static const NodePictures folder;
     return folder.path;
 }
 
