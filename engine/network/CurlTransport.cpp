@@ -61,6 +61,14 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// libcurl gives the same code to a scheme it may not fetch (the URL or a redirect's) and to
+// a reply that is not HTTP at all; only the first leaves a URL of another scheme behind.
+bool reachedFetchableUrl(CURL* easy) {
+    const char* url = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url);
+    return url != nullptr && isFetchableScheme(url);
+}
+
 TransferResult finish(CurlTransport::Job& job, CURLcode code) {
     TransferResult r;
     long status = 0;
@@ -72,7 +80,7 @@ TransferResult finish(CurlTransport::Job& job, CURLcode code) {
     } else if (job.writeFailed) {
         r.errorCode = ERROR_FILE;
         r.errorText = "cannot write " + job.tmpPath;
-    } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+    } else if (code == CURLE_UNSUPPORTED_PROTOCOL && !reachedFetchableUrl(job.easy)) {
         r.errorCode = ERROR_REFUSED;
         r.internalCode = static_cast<int>(code);
         r.errorText = "only http and https are fetched";

@@ -13,7 +13,8 @@ namespace network {
 
 // Values of `errorCode` in a downloader's error callback.
 enum DownloadError : int {
-    ERROR_NETWORK = 1,    // internal code: the transport's own (libcurl's) code; time-outs included
+    ERROR_NETWORK = 1,    // internal code: the transport's own (libcurl's) code; time-outs and replies
+                          // that are not HTTP included, with libcurl's own text
     ERROR_HTTP = 2,       // internal code: the HTTP status (outside 200..299)
     ERROR_FILE = 3,       // cannot write or rename the file
     ERROR_TOO_LARGE = 4,  // body over the limit

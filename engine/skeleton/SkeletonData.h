@@ -74,6 +74,10 @@ public:
     const SkeletonSlotData* findSlot(const std::string& name) const;
 };
 
+// The deepest the format nests is about ten levels (a deform key's vertices inside an
+// animation); deeper text is refused.
+constexpr int kMaxSkeletonJsonDepth = 32;
+
 // Fills `out` from skeleton JSON text; positions and sizes are multiplied by `scale`.
 // On failure returns false with a reason in `error`; `out` is then unspecified.
 bool readSkeletonJson(const std::string& text, float scale, SkeletonData& out, std::string& error);

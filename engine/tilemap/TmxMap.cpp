@@ -97,7 +97,7 @@ public:
         readProperties(root, &map->properties_);
 
         for (pugi::xml_node node : root.children()) {
-            if (!readNode(node, map)) return nullptr;
+            if (!readNode(node, map, 0)) return nullptr;
         }
         map->retain();  // the reference the caller's autorelease gives back
         map->autorelease();
@@ -114,14 +114,18 @@ private:
         return false;
     }
 
-    bool readNode(const pugi::xml_node& node, TmxMap* map) {
+    // `depth` counts the groups around `node`.
+    bool readNode(const pugi::xml_node& node, TmxMap* map, int depth) {
         const std::string tag = node.name();
         if (tag == "tileset") return readTileset(node, map);
         if (tag == "layer") return readLayer(node, map);
         if (tag == "objectgroup") return readObjectGroup(node, map);
         if (tag == "group") {
+            if (depth >= TmxMap::kMaxGroupDepth) {
+                return failed("groups nested deeper than " + std::to_string(TmxMap::kMaxGroupDepth) + " levels");
+            }
             for (pugi::xml_node child : node.children()) {
-                if (!readNode(child, map)) return false;
+                if (!readNode(child, map, depth + 1)) return false;
             }
         }
         return true;

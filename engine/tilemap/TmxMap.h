@@ -96,6 +96,9 @@ public:
 
     // Layers larger than this are refused.
     static constexpr long long kMaxLayerTiles = 1000000;
+    // Groups nested deeper than this are refused: the game's maps nest a few levels, and the
+    // walk over them must not be able to exhaust a thread's stack.
+    static constexpr int kMaxGroupDepth = 64;
 
     const std::string& getOrientation() const { return orientation_; }
     const Size& getMapSize() const { return mapSize_; }

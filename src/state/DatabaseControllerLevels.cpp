@@ -36,8 +36,9 @@ void fixTilesetSizes(engine::TmxMap& map, const char* file) {
     }
 }
 
-std::vector<StructInformationGamePlay> readRecords(engine::TmxMap& map, int defaultBackground) {
+std::vector<StructInformationGamePlay> readRecords(engine::TmxMap& map, const char* file, int defaultBackground) {
     std::vector<StructInformationGamePlay> records;
+    int refusedTasks = 0;
     records.reserve(map.getObjectGroups().size());
     for (const auto& group : map.getObjectGroups()) {
         std::vector<levels::ObjectProperties> objects;
@@ -49,7 +50,10 @@ std::vector<StructInformationGamePlay> readRecords(engine::TmxMap& map, int defa
             }
             objects.push_back(std::move(properties));
         }
-        records.push_back(levels::buildRecord(objects, defaultBackground));
+        records.push_back(levels::buildRecord(objects, defaultBackground, &refusedTasks));
+    }
+    if (refusedTasks > 0) {
+        engine::log("Error 'preloadMap': %s: %d tasks of an unknown kind skipped", file, refusedTasks);
     }
     return records;
 }
@@ -79,8 +83,8 @@ void DatabaseController::preloadMap() {
     inforGame = loadLevelFile(kLevelFile);
     tutorialRecords.clear();
     levelRecords.clear();
-    if (tutorialGame) tutorialRecords = readRecords(*tutorialGame, defaultBackground);
-    if (inforGame) levelRecords = readRecords(*inforGame, defaultBackground);
+    if (tutorialGame) tutorialRecords = readRecords(*tutorialGame, kTutorialFile, defaultBackground);
+    if (inforGame) levelRecords = readRecords(*inforGame, kLevelFile, defaultBackground);
 }
 
 StructInformationGamePlay DatabaseController::getInformationMap(const int& index) const {

@@ -90,7 +90,8 @@ std::vector<int> parseNumberList(const std::string& text) {
     return values;
 }
 
-StructInformationGamePlay buildRecord(const std::vector<ObjectProperties>& objects, int defaultBackground) {
+StructInformationGamePlay buildRecord(const std::vector<ObjectProperties>& objects, int defaultBackground,
+                                      int* refusedTasks) {
     StructInformationGamePlay record;
     record.isDefault = false;
     record.background = defaultBackground;
@@ -102,7 +103,16 @@ StructInformationGamePlay buildRecord(const std::vector<ObjectProperties>& objec
             readInfo(object, record);
         } else if (!name.empty()) {
             TaskGame task;
-            task.kind = name == "score" ? 1 : (name == "task" ? number(object, "type_task") + 2 : 0);
+            task.kind = name == "score" ? 1 : 0;
+            if (name == "task") {
+                // Checked before adding: the parsed number may be anything an int holds.
+                const int typeTask = number(object, "type_task");
+                if (typeTask < kFirstTaskKind - 2 || typeTask > kLastTaskKind - 2) {
+                    if (refusedTasks) ++*refusedTasks;
+                    continue;
+                }
+                task.kind = typeTask + 2;
+            }
             task.quantity = number(object, "quantity");
             task.progress = 0;
             task.type = number(object, "type");

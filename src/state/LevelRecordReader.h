@@ -19,8 +19,15 @@ std::vector<LevelPoint> parsePointList(const std::string& text);
 // closing "." is kept.
 std::vector<int> parseNumberList(const std::string& text);
 
+// The task kinds the game knows (1 star threshold to 5 bee); an object named "task" gives
+// its "type_task" + 2.
+constexpr int kFirstTaskKind = 1;
+constexpr int kLastTaskKind = 5;
+
 // The record of one object group, in object order. `defaultBackground` is the stored
-// background used when the level names none.
-StructInformationGamePlay buildRecord(const std::vector<ObjectProperties>& objects, int defaultBackground);
+// background used when the level names none. A "task" whose kind falls outside the game's
+// kinds makes no task; `refusedTasks`, when given, is raised by one for each.
+StructInformationGamePlay buildRecord(const std::vector<ObjectProperties>& objects, int defaultBackground,
+                                      int* refusedTasks = nullptr);
 
 }  // namespace levels

@@ -238,6 +238,33 @@ TEST_F(LevelFiles, UnreadableFilesGiveDefaultRecordsAndAnErrorLine) {
     EXPECT_TRUE(logs().contains("Error 'preloadMap': tutorial_game.tmx"));
 }
 
+TEST_F(LevelFiles, TasksOfAnUnknownKindAreSkippedWithOneLineAndTheLevelsStillRead) {
+    writePictures();
+    // The largest int as a kind once crashed the sanitizer build: the kind was summed unchecked.
+    const std::string unknownTasks =
+        "<objectgroup name=\"level3\">\n" +
+        object(1, "task", property("type", "1", "int") + property("quantity", "4", "int") +
+                              property("type_task", "2147483647", "int")) +
+        object(2, "task", property("type", "2", "int") + property("quantity", "5", "int") +
+                              property("type_task", "-9", "int")) +
+        object(3, "task", property("type", "3", "int") + property("quantity", "6", "int") +
+                              property("type_task", "1", "int")) +
+        object(4, "info_game", property("moves", "30", "int") + property("type", "1,2.")) + "</objectgroup>\n";
+    writeResource("infogame.tmx", map(3, layers(1) + layers(2) + levelOne() + levelTwo() + unknownTasks));
+    writeResource("tutorial_game.tmx", map(3, layers(1) + levelTwo()));
+    DatabaseController* d = db();
+    expectLevelOne(d->getInformationMap(0));
+    expectLevelTwo(d->getInformationMap(1));
+    const StructInformationGamePlay third = d->getInformationMap(2);
+    EXPECT_FALSE(third.isDefault);
+    ASSERT_EQ(third.tasks.size(), 1u);
+    EXPECT_EQ(third.tasks[0].kind, 3);
+    EXPECT_EQ(third.tasks[0].quantity, 6);
+    EXPECT_EQ(third.moves, 30);
+    EXPECT_EQ(logs().count("Error 'preloadMap': infogame.tmx: 2 tasks of an unknown kind skipped"), 1);
+    EXPECT_EQ(logs().lines().size(), 1u);
+}
+
 // The generated demo data: every level and tutorial level reads as a real record.
 TEST_F(LevelFiles, DemoLevelFilesReadWhole) {
     const char* demo = std::getenv("GAME_TEST_DATA");

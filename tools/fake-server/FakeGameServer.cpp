@@ -25,7 +25,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kReadTime = std::chrono::seconds(10);   // to receive a whole request head
+// A head on loopback arrives at once; one that trickles in holds its slot this long at most.
+constexpr auto kHeadTime = std::chrono::seconds(2);
+// With every slot taken, a newcomer takes the slot of the connection that has spent the
+// longest on its head, once that one has had this long: slow clients cannot starve others.
+constexpr auto kHeadGrace = std::chrono::milliseconds(250);
 constexpr auto kWriteTime = std::chrono::seconds(10);  // to hand the reply to the peer
 constexpr auto kDrainTime = std::chrono::seconds(1);   // to let the peer close first
 constexpr int kPollMillis = 100;
@@ -52,6 +56,7 @@ struct FakeGameServer::Connection {
     std::size_t sent = 0;
     bool closeUnanswered = false;
     bool done = false;
+    Clock::time_point accepted;
     Clock::time_point deadline;
 };
 
@@ -317,7 +322,8 @@ void FakeGameServer::run() {
         }
         fds.clear();
         fds.push_back({wakeRead_.get(), POLLIN, 0});
-        const bool accepting = connections.size() < options_.maxConnections;
+        const bool accepting =
+            connections.size() < options_.maxConnections || slowestHead(connections, Clock::now()) != nullptr;
         fds.push_back({listener_.get(), static_cast<short>(accepting ? POLLIN : 0), 0});
         for (const auto& c : connections) {
             const short events = c->phase == Connection::Phase::Writing ? POLLOUT : POLLIN;
@@ -361,8 +367,7 @@ void FakeGameServer::run() {
             if (c.phase != Connection::Phase::Held && now > c.deadline) c.done = true;
         }
 
-        if (accepting && (fds[1].revents & POLLIN)) acceptConnections(connections);
-
+        // Finished connections go first, so that their slots take newcomers in this round.
         for (auto it = connections.begin(); it != connections.end();) {
             if ((*it)->done) {
                 forget(**it);
@@ -370,6 +375,17 @@ void FakeGameServer::run() {
             } else {
                 ++it;
             }
+        }
+
+        if (accepting && (fds[1].revents & POLLIN)) {
+            if (connections.size() >= options_.maxConnections) {
+                if (Connection* slowest = slowestHead(connections, Clock::now())) {
+                    forget(*slowest);
+                    connections.erase(std::find_if(connections.begin(), connections.end(),
+                                                   [slowest](const auto& c) { return c.get() == slowest; }));
+                }
+            }
+            acceptConnections(connections);
         }
     }
     // Held and unfinished connections close unanswered with the server.
@@ -379,13 +395,24 @@ void FakeGameServer::run() {
     changed_.notify_all();
 }
 
+FakeGameServer::Connection* FakeGameServer::slowestHead(const std::vector<std::unique_ptr<Connection>>& connections,
+                                                       Clock::time_point now) {
+    Connection* slowest = nullptr;
+    for (const auto& c : connections) {
+        if (c->phase != Connection::Phase::Reading || c->done || now - c->accepted < kHeadGrace) continue;
+        if (slowest == nullptr || c->accepted < slowest->accepted) slowest = c.get();
+    }
+    return slowest;
+}
+
 void FakeGameServer::acceptConnections(std::vector<std::unique_ptr<Connection>>& connections) {
     while (connections.size() < options_.maxConnections) {
         const int fd = ::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;  // EAGAIN or a connection that vanished
         auto c = std::make_unique<Connection>();
         c->fd = UniqueFd(fd);
-        c->deadline = Clock::now() + kReadTime;
+        c->accepted = Clock::now();
+        c->deadline = c->accepted + kHeadTime;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             c->id = nextConnectionId_++;

@@ -2,7 +2,9 @@
 // system chooses, answers the game's GET requests from a small state that tests set and
 // read, and can be told to fail, hold or garble its replies per request type.
 //
-// One request per connection. A request is applied to the state when it arrives, also
+// One request per connection; a request head must arrive within 2 s, and when every slot is
+// taken a new connection takes the slot of the one that has spent the longest on its head.
+// A request is applied to the state when it arrives, also
 // when its reply is held; a failing request (500 or closed) changes nothing. A peer that
 // closes its side while its reply is held counts as gone. Every public operation is
 // thread-safe; the server runs one thread of its own, which the destructor stops (held
@@ -104,6 +106,10 @@ private:
     void run();
     void wake();
     void acceptConnections(std::vector<std::unique_ptr<Connection>>& connections);
+    // The connection still reading its head that has had the longest, past a short grace; null
+    // when there is none.
+    static Connection* slowestHead(const std::vector<std::unique_ptr<Connection>>& connections,
+                                   std::chrono::steady_clock::time_point now);
     void readRequest(Connection& c);
     void answer(Connection& c, HeadParse parsed, const RequestHead& head);
     void writeReply(Connection& c);

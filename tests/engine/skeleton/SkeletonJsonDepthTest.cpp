@@ -1,0 +1,106 @@
+// Deeply nested skeleton text: refused past the format's depth, at the root as inside an
+// animation, without the parse or the walk over the keys reaching the end of a small stack.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/io/FileSystem.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonDataCache.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "support/engine/EngineFixture.h"
+#include "support/engine/SmallStackThread.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string repeated(const char* piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// `arrays` nested arrays around one key at 2 s, under animations / idle / bones: the key
+// object sits at a depth of arrays + 4.
+std::string animationWithNestedKey(int arrays) {
+    return R"({"animations": {"idle": {"bones": )" + repeated("[", arrays) + R"({"time": 2})" +
+           repeated("]", arrays) + "}}}";
+}
+
+constexpr int kHuge = 100000;
+
+TEST(SkeletonJsonDepth, NestingPastTheFormatsDepthIsRefusedAtTheRootAndInsideAnAnimation) {
+    struct Case {
+        const char* label;
+        std::string json;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"a key at the deepest level allowed", animationWithNestedKey(kMaxSkeletonJsonDepth - 4), true},
+        {"a key one level deeper", animationWithNestedKey(kMaxSkeletonJsonDepth - 3), false},
+        {"arrays at the root", repeated("[", kHuge) + repeated("]", kHuge), false},
+        {"arrays under a root member", R"({"bones": )" + repeated("[", kHuge) + repeated("]", kHuge) + "}", false},
+        {"objects inside an animation", R"({"animations": {"idle": )" + repeated(R"({"a": )", kHuge) + "1" +
+                                            repeated("}", kHuge) + "}}",
+         false},
+        {"arrays inside an animation", animationWithNestedKey(kHuge), false},
+        {"unclosed arrays inside an animation", R"({"animations": {"idle": {"bones": )" + repeated("[", kHuge), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        bool read = false;
+        std::string error;
+        float duration = -1;
+        ASSERT_TRUE(testing::runOnSmallStack([&] {
+            SkeletonData data;
+            read = readSkeletonJson(c.json, 1.f, data, error);
+            if (read && data.getAnimationCount() == 1) duration = data.getAnimation(0)->duration;
+        }));
+        EXPECT_EQ(read, c.reads);
+        if (c.reads) {
+            EXPECT_FLOAT_EQ(duration, 2.f);
+        } else {
+            EXPECT_EQ(error.rfind("nested deeper than " + std::to_string(kMaxSkeletonJsonDepth) + " levels", 0), 0u)
+                << error;
+        }
+    }
+}
+
+class SkeletonJsonDepthNode : public testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        clearSkeletonDataCache();
+        folder_ = fs::path(::testing::TempDir()) / ("ske-depth-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        FileSystem::getInstance()->setSearchPaths({folder_.string() + "/"});
+    }
+    void TearDown() override {
+        clearSkeletonDataCache();
+        FileSystem::getInstance()->resetForTesting();
+        fs::remove_all(folder_);
+        EngineFixture::TearDown();
+    }
+    fs::path folder_;
+};
+
+TEST_F(SkeletonJsonDepthNode, TooDeepAFileGivesAnEmptySkeletonAndTheUsualLine) {
+    std::ofstream(folder_ / "deep.json") << animationWithNestedKey(kHuge);
+    std::ofstream(folder_ / "deep.atlas") << "";
+    SkeletonNode* node = SkeletonNode::createWithFile("deep.json", "deep.atlas");
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->isLoaded());
+    EXPECT_EQ(node->getData()->getAnimationCount(), 0);
+    ASSERT_EQ(logs().lines().size(), 1u);
+    EXPECT_EQ(logs().lines()[0].rfind("skeleton not loaded: deep.json: nested deeper than ", 0), 0u)
+        << logs().lines()[0];
+}
+
+}  // namespace
+}  // namespace engine
