@@ -2,8 +2,6 @@
 // animation, without the parse or the walk over the keys reaching the end of a small stack.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "support/engine/EngineFixture.h"
 #include "support/engine/SmallStackThread.h"
+#include "tools/testsupport/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -57,7 +56,7 @@ TEST(SkeletonJsonDepth, NestingPastTheFormatsDepthIsRefusedAtTheRootAndInsideAnA
         bool read = false;
         std::string error;
         float duration = -1;
-        ASSERT_TRUE(testing::runOnSmallStack([&] {
+        ASSERT_TRUE(testsupport::runOnSmallStack([&] {
             SkeletonData data;
             read = readSkeletonJson(c.json, 1.f, data, error);
             if (read && data.getAnimationCount() == 1) duration = data.getAnimation(0)->duration;
@@ -72,21 +71,21 @@ TEST(SkeletonJsonDepth, NestingPastTheFormatsDepthIsRefusedAtTheRootAndInsideAnA
     }
 }
 
-class SkeletonJsonDepthNode : public testing::EngineFixture {
+class SkeletonJsonDepthNode : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         clearSkeletonDataCache();
-        folder_ = fs::path(::testing::TempDir()) / ("ske-depth-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-        FileSystem::getInstance()->setSearchPaths({folder_.string() + "/"});
+        ASSERT_FALSE(scratch_.path().empty());
+        folder_ = fs::path(scratch_.path());
+        FileSystem::getInstance()->setSearchPaths({scratch_.path()});
     }
     void TearDown() override {
         clearSkeletonDataCache();
         FileSystem::getInstance()->resetForTesting();
-        fs::remove_all(folder_);
         EngineFixture::TearDown();
     }
+    testsupport::ScratchFolder scratch_{"ske-depth"};
     fs::path folder_;
 };
 

@@ -46,7 +46,7 @@ TEST(TmxGroupDepth, NestedGroupsReadUpToTheBoundAndDeeperOnesAreRefusedWithOneLi
         bool read = false;
         size_t layers = 0;
         size_t groups = 0;
-        ASSERT_TRUE(engine::testing::runOnSmallStack([&] {
+        ASSERT_TRUE(testsupport::runOnSmallStack([&] {
             engine::RefPtr<TmxMap> map(TmxMap::createWithXml(xml, "deep.tmx"));
             read = map != nullptr;
             if (map) {

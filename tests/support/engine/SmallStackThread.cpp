@@ -2,8 +2,7 @@
 
 #include <pthread.h>
 
-namespace engine {
-namespace testing {
+namespace testsupport {
 namespace {
 
 void* runWork(void* work) {
@@ -41,5 +40,4 @@ bool runOnSmallStack(const std::function<void()>& work, std::size_t stackBytes) 
     return true;
 }
 
-}  // namespace testing
-}  // namespace engine
+}  // namespace testsupport

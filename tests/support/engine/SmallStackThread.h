@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace engine {
-namespace testing {
+namespace testsupport {
 
 constexpr std::size_t kSmallStackBytes = 1024 * 1024;
 
@@ -15,5 +14,4 @@ constexpr std::size_t kSmallStackBytes = 1024 * 1024;
 // nothing run, when the thread cannot be made.
 bool runOnSmallStack(const std::function<void()>& work, std::size_t stackBytes = kSmallStackBytes);
 
-}  // namespace testing
-}  // namespace engine
+}  // namespace testsupport

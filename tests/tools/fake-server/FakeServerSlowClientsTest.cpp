@@ -16,7 +16,7 @@
 namespace {
 
 using fakeserver::FakeGameServer;
-using fakeserver_test::LoopbackSocket;
+using testsupport::LoopbackSocket;
 
 TEST(FakeServerSlowClients, HeadsTricklingInOnEverySlotDoNotHoldOffAWellFormedRequest) {
     FakeGameServer server;
@@ -37,7 +37,7 @@ TEST(FakeServerSlowClients, HeadsTricklingInOnEverySlotDoNotHoldOffAWellFormedRe
     // The server has taken every slow client by now, and each has been on its head a while.
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
-    auto answer = std::async(std::launch::async, [&] { return fakeserver_test::httpGet(server.requestUrl("request_newgame")); });
+    auto answer = std::async(std::launch::async, [&] { return testsupport::httpGet(server.requestUrl("request_newgame")); });
     // Bounded by wall-clock: a request that queues until the slow heads time out misses it.
     const bool answered = answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     stop = true;
