@@ -152,7 +152,7 @@ TEST_F(DirectorFrame, FunctionsPostedFromThreadsRunOnTheGLThreadInOrder) {
             for (const auto& s : seen) total += static_cast<int>(s.size());
             return total == kThreads * kEach;
         },
-        600.0);
+        60.0);  // frames run while the threads post, so posting and draining overlap
     for (std::thread& thread : threads) thread.join();
     ASSERT_TRUE(done);
     EXPECT_EQ(offThread, 0);
