@@ -160,10 +160,9 @@ TEST_F(TouchTest, OverlappingButtonsAndAHandlerThatGivesItsButtonBack) {
 }
 
 TEST_F(TouchTest, SceneBaseRefusesTouchesWithoutABeganCallback) {
-    int taps = 0;
     WButtonSprite* button = WButtonSprite::create(kNormal, "");
     button->setPosition(kCentre);
-    button->setOnTouchFunc([&taps] { ++taps; });
+    button->setOnTouchFunc([this] { ++taps; });
     scene()->addChild(button, 1);
     auto* screen = new WScene();
     screen->init();
