@@ -3,6 +3,14 @@
 //
 // Frame order of step(dt): 1 actions, 2 per-frame updates, 3 timers, 4 posted functions,
 // 5 visit and render, 6 autorelease drain. Touches and host calls arrive between frames.
+//
+// Usage: nothing runs by itself; a test or the desktop host drives the frames, so a run with the
+// same input is the same every time.
+//   Director* director = Director::getInstance();
+//   director->setGLView(GLView::create("desktop"));
+//   director->runScene(Scene::create());
+//   for (int frame = 0; frame < 60; ++frame) director->step(1.0f / 60);  // one second of game
+//   director->getScheduler()->postToGLThread(work);  // from any thread: runs in the next step
 #pragma once
 
 #include <cstdint>
