@@ -4,7 +4,7 @@
 #include "engine/audio/AudioLog.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/DeviceEvents.h"
 #include "engine/io/FileSystem.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Node.h"
 

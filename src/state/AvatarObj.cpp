@@ -4,7 +4,7 @@
 
 #include "engine/base/Creation.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "state/AvatarFacebookManager.h"
 #include "state/PictureFiles.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 
 void PictureDownloadQueue::push(const std::string& url, const std::string& path) {

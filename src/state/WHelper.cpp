@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/bridge/HostTransport.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "state/DatabaseController.h"
 #include "state/HostNumber.h"

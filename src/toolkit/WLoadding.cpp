@@ -1,7 +1,7 @@
 #include "toolkit/WLoadding.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 
 void WThread::runOnUIThread(std::function<void()> fn) {

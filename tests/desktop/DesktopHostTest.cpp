@@ -3,7 +3,7 @@
 #include "desktop/TouchScript.h"
 
 #include "engine/input/DeviceEvents.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"

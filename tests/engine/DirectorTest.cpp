@@ -4,7 +4,7 @@
 
 #include "TestNodes.h"
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"

@@ -7,7 +7,7 @@
 
 #include "LoopbackHttpServer.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileSystem.h"
 #include "engine/network/CurlTransport.h"
 #include "engine/network/Downloader.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestNodes.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "support/engine/EngineFixture.h"
 

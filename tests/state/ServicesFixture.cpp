@@ -1,7 +1,7 @@
 #include "state/ServicesFixture.h"
 
 #include "engine/bridge/HostTransport.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/network/Transfer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/base/WallClock.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/io/FileSystem.h"
 #include "engine/storage/SettingsStore.h"

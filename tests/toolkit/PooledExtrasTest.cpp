@@ -9,7 +9,7 @@
 #include "ToolkitNodeFixture.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/input/DeviceEvents.h"
 #include "engine/input/EventDispatcher.h"
 #include "toolkit/CustomActions.h"

@@ -11,7 +11,7 @@
 #include "engine/base/Boxed.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "ToolkitNodeFixture.h"
 #include "toolkit/WButtonSprite.h"

@@ -8,7 +8,7 @@
 #include "ToolkitNodeFixture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WScene.h"

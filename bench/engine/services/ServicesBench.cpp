@@ -15,7 +15,7 @@
 
 #include "engine/bridge/HostTransport.h"
 #include "engine/bridge/JniTransport.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/io/FileSystem.h"
 #include "engine/scene/Scene.h"

@@ -6,7 +6,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 
 namespace engine {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/core/GLThread.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
@@ -77,7 +78,8 @@ public:
     void runScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
 
-    Scheduler* getScheduler() const { return scheduler_.get(); }
+    // The frame loop's scheduler (Scheduler::getMain()), which the director steps.
+    Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
     Renderer* getRenderer() const { return renderer_.get(); }
@@ -109,7 +111,7 @@ public:
     void popModelView();
     const Mat4& getModelView() const { return modelViewStack_.back(); }
 
-    bool isGLThread() const { return std::this_thread::get_id() == glThread_; }
+    bool isGLThread() const { return engine::isGLThread(); }
 
     // Back to the state of a fresh process: no scene, no view, empty managers and queues,
     // counters at zero, frame loop running; the calling thread becomes the GL thread.
@@ -120,14 +122,13 @@ private:
     // Exits, cleans up and releases the running scene, if any.
     void releaseRunningScene();
 
-    std::unique_ptr<Scheduler> scheduler_;
+    Scheduler* const scheduler_;  // not owned: the ground floor keeps it for the whole run
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::unique_ptr<Renderer> renderer_;
     RefPtr<GLView> glView_;
     RefPtr<Scene> runningScene_;
     std::vector<Mat4> modelViewStack_;
-    std::thread::id glThread_;
     bool showFrameStats_ = false;
     double frameInterval_ = 1.0 / 60.0;
     bool frameLoopRunning_ = true;
@@ -139,8 +140,5 @@ private:
     std::uint64_t totalFrames_ = 0;
     double totalTime_ = 0.0;
 };
-
-// Debug builds abort when engine state is touched off the GL thread.
-void assertGLThread(const char* where);
 
 }  // namespace engine
