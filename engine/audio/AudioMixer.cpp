@@ -159,8 +159,7 @@ void AudioMixer::finish(int id) {
     const std::string name = it->second.name;
     sounds_.erase(it);
     record("finished", name, id, false, 0);
-    if (callback)
-        Scheduler::getMain()->postToGLThread([callback, id, name] { callback(id, name); });
+    if (callback) Scheduler::getMain()->postToGLThread([callback, id, name] { callback(id, name); });
 }
 
 void AudioMixer::advance(float dt) {

@@ -16,9 +16,13 @@ std::atomic<std::thread::id>& glThread() {
 
 }  // namespace
 
-bool isGLThread() { return glThread().load() == std::this_thread::get_id(); }
+bool isGLThread() {
+    return glThread().load() == std::this_thread::get_id();
+}
 
-void claimGLThread() { glThread().store(std::this_thread::get_id()); }
+void claimGLThread() {
+    glThread().store(std::this_thread::get_id());
+}
 
 void assertGLThread(const char* where) {
 #ifndef NDEBUG

@@ -4,8 +4,8 @@
 
 #include "engine/base/Creation.h"
 #include "engine/base/RefPtr.h"
-#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "state/AvatarFacebookManager.h"
 #include "state/PictureFiles.h"
 #include "toolkit/WSprite.h"

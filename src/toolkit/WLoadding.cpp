@@ -1,8 +1,8 @@
 #include "toolkit/WLoadding.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 
 #include <cmath>
 #include <new>

@@ -4,8 +4,8 @@
 
 #include "TestNodes.h"
 #include "engine/actions/Actions.h"
-#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/render/CustomCommand.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestNodes.h"
-#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "support/engine/EngineFixture.h"
 
 using engine::Director;

@@ -6,8 +6,8 @@
 
 #include "engine/base/WallClock.h"
 #include "engine/director/Director.h"
-#include "engine/platform/GLView.h"
 #include "engine/io/FileSystem.h"
+#include "engine/platform/GLView.h"
 #include "engine/storage/SettingsStore.h"
 #include "state/DatabaseController.h"
 #include "state/GameFunction.h"

@@ -1,5 +1,5 @@
-#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "toolkit/WLoadding.h"
 
 #include <gtest/gtest.h>

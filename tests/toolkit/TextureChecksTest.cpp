@@ -1,8 +1,8 @@
 #include "ResourceFixture.h"
 
 #include "engine/base/Log.h"
-#include "engine/fixtures/ImageWriter.h"
 #include "engine/director/Director.h"
+#include "engine/fixtures/ImageWriter.h"
 #include "engine/image/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Animate.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ToolkitNodeFixture.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
-#include "engine/director/Director.h"
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WScene.h"

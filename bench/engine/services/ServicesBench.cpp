@@ -3,20 +3,20 @@
 #include <dlfcn.h>
 #include <jni.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/bridge/HostTransport.h"
 #include "engine/bridge/JniTransport.h"
-#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonNode.h"

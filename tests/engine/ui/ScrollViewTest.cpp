@@ -1,10 +1,10 @@
 #include "engine/ui/ScrollView.h"
 
 #include "engine/director/Director.h"
+#include "engine/fixtures/ResourceFixture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
-#include "engine/fixtures/ResourceFixture.h"
 #include "support/engine/TouchDriver.h"
 
 #include <gtest/gtest.h>
