@@ -1,9 +1,14 @@
 # Helpers that keep the per-folder CMake files short: every .cpp below a folder
 # belongs to that folder's target, so adding a file needs no CMake change.
 
-# game_library(NAME DIR [DEPS ...]): static library from every .cpp below DIR.
-function(game_library name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+# game_library(NAME DIRS [DEPS ...]): static library from every .cpp below the folders of DIRS
+# (one folder, or a ;-list of folders that make one target).
+function(game_library name dirs)
+  set(patterns)
+  foreach(dir IN LISTS dirs)
+    list(APPEND patterns ${dir}/*.cpp)
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
   if(sources)
     add_library(${name} STATIC ${sources})
   else()

@@ -12,7 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/bridge/HostTransport.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileSystem.h"
 #include "engine/network/Transfer.h"
 #include "engine/scene/Node.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileSystem.h"
 #include "engine/skeleton/SkeletonDataCache.h"
 #include "toolkit/WEncryptHuffman.h"

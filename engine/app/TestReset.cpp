@@ -5,7 +5,7 @@
 #include "engine/audio/SimpleAudio.h"
 #include "engine/base/Random.h"
 #include "engine/base/WallClock.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/image/TextureCache.h"
 #include "engine/image/TextureParameters.h"
 #include "engine/input/DeviceEvents.h"

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioLog.h"
 
-#include "engine/app/FrameCounter.h"
+#include "engine/core/FrameCounter.h"
 
 namespace engine {
 namespace audio {

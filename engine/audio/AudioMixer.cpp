@@ -5,7 +5,6 @@
 #include "engine/audio/AudioFiles.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/base/RefCounted.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 
 namespace engine {
@@ -49,7 +48,7 @@ void AudioMixer::lazyInit() {
 
 void AudioMixer::ensureClock() {
     if (!clock_) clock_ = RefPtr<RefCounted>::adopt(new MixerClock());
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Scheduler* scheduler = Scheduler::getMain();
     if (!scheduler->isScheduledEveryFrame(clock_.get()))
         scheduler->scheduleEveryFrame(clock_.get(), [this](float dt) { advance(dt); }, 0, false);
 }
@@ -160,8 +159,7 @@ void AudioMixer::finish(int id) {
     const std::string name = it->second.name;
     sounds_.erase(it);
     record("finished", name, id, false, 0);
-    if (callback)
-        Director::getInstance()->getScheduler()->postToGLThread([callback, id, name] { callback(id, name); });
+    if (callback) Scheduler::getMain()->postToGLThread([callback, id, name] { callback(id, name); });
 }
 
 void AudioMixer::advance(float dt) {
@@ -177,7 +175,7 @@ void AudioMixer::advance(float dt) {
 }
 
 void AudioMixer::resetForTests() {
-    if (clock_) Director::getInstance()->getScheduler()->unscheduleEveryFrame(clock_.get());
+    if (clock_) Scheduler::getMain()->unscheduleEveryFrame(clock_.get());
     *this = AudioMixer();
 }
 

@@ -1,4 +1,11 @@
 // RAII holder of one reference to a reference-counted object.
+//
+// Usage: a pointer from create() is autoreleased, so holding it past the frame retains it;
+// an object fresh from `new` already carries one reference, which adopt() takes over.
+//   RefPtr<Node> kept(Node::create());                  // retains: survives the frame's drain
+//   RefPtr<Node> owned = RefPtr<Node>::adopt(new Node); // no extra retain: one owner, no leak
+//   parent->addChild(kept.get());                       // the parent takes a reference of its own
+//   kept.reset();                                       // lets go; the parent still holds it
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "engine/bridge/InProcessHost.h"
 
-#include "engine/app/FrameCounter.h"
+#include "engine/core/FrameCounter.h"
 
 namespace engine {
 namespace host {

@@ -5,9 +5,15 @@
 
 #include "engine/base/RefCounted.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/core/GLThread.h"
 
 namespace engine {
+
+Scheduler* Scheduler::getMain() {
+    // Never destroyed, as the director is: objects released at exit may still reach it.
+    static Scheduler* instance = new Scheduler();
+    return instance;
+}
 
 Scheduler::Scheduler() = default;
 
@@ -16,7 +22,7 @@ Scheduler::~Scheduler() {
 }
 
 void Scheduler::forgetDestroyedTarget(RefCounted* target) {
-    Director::getInstance()->getScheduler()->forget(target);
+    getMain()->forget(target);
 }
 
 Scheduler::TargetRecord& Scheduler::recordFor(RefCounted* target, bool paused) {

@@ -25,6 +25,10 @@ public:
     // Repeat count of a timer that never stops.
     static constexpr unsigned int REPEAT_FOREVER = UINT_MAX;
 
+    // The scheduler of the frame loop, never destroyed: the director steps it, and the services
+    // (downloads, audio, the host bridge) post to it and register with it from below the director.
+    static Scheduler* getMain();
+
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;

@@ -1,5 +1,5 @@
 // The director's accessor for the texture cache, kept with the cache it returns.
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/image/TextureCache.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"

@@ -9,7 +9,6 @@
 #include "engine/base/Creation.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/network/CurlTransport.h"
 
@@ -87,7 +86,7 @@ DownloadTask Downloader::start(const std::string& url, const std::string& storag
     const std::uint64_t id = nextTransferId++;
     pending_.push_back({id, task, toFile});
     owners()[id] = this;
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Scheduler* scheduler = Scheduler::getMain();
     auto post = [scheduler, id](TransferResult result) {
         scheduler->postToGLThread([id, r = std::move(result)]() mutable { deliverTransfer(id, std::move(r)); });
     };

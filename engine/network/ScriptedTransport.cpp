@@ -1,6 +1,5 @@
 #include "engine/network/ScriptedTransport.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 
 namespace engine {
@@ -95,7 +94,7 @@ void ScriptedTransport::countDown(std::uint64_t id, int framesLeft, TransferRequ
     if (!live(id)) return;
     if (framesLeft > 0) {
         std::weak_ptr<ScriptedTransport> self = weak_from_this();
-        Director::getInstance()->getScheduler()->postToGLThread([self, id, framesLeft, request, rule, done]() {
+        Scheduler::getMain()->postToGLThread([self, id, framesLeft, request, rule, done]() {
             if (auto transport = self.lock()) transport->countDown(id, framesLeft - 1, request, rule, done);
         });
         return;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/RefCounted.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"

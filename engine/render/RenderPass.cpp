@@ -1,6 +1,6 @@
 #include "engine/render/RenderPass.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/CustomCommand.h"
 #include "engine/render/GLState.h"

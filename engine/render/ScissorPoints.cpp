@@ -1,6 +1,6 @@
 #include "engine/render/ScissorPoints.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/base/Creation.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Creation.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

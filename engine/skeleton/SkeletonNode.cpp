@@ -3,8 +3,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/skeleton/SkeletonDataCache.h"
 
 namespace engine {

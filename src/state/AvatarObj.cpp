@@ -4,8 +4,8 @@
 
 #include "engine/base/Creation.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "state/AvatarFacebookManager.h"
 #include "state/PictureFiles.h"
 #include "toolkit/WSprite.h"
@@ -67,12 +67,12 @@ void AvatarObj::changeContent(const std::string& path) {
     // The posted change holds the widget: it may be freed before the change runs.
     engine::RefPtr<AvatarObj> self(this);
     engine::Director::getInstance()->getScheduler()->postToGLThread([self, path] {
-        WSprite* picture = self->picture;
+        WSprite* shown = self->picture;
         if (path.empty()) return;  // a failed download keeps what the picture shows
-        picture->setFrame(path, true);
-        const engine::Size size = picture->getContentSize();
+        shown->setFrame(path, true);
+        const engine::Size size = shown->getContentSize();
         if (size.width > 0 && size.height > 0) {
-            picture->setScale(kPictureSide / size.width, kPictureSide / size.height);
+            shown->setScale(kPictureSide / size.width, kPictureSide / size.height);
         }
     });
 }

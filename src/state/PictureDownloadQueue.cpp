@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 
 void PictureDownloadQueue::push(const std::string& url, const std::string& path) {
     queue_.push_back(Item{url, path});

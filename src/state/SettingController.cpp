@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "state/StoredSettings.h"
 #include "toolkit/WAudioControl.h"
 

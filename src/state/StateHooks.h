@@ -2,6 +2,14 @@
 // by its owner (the root node, the notification layer, the top bar, the server client, the host
 // bridge, the audio facade); an empty slot does nothing, which is also what the game does when
 // the root node is not on the running scene.
+//
+// Usage: the owner fills its slots when it comes up and empties them when it goes; the state
+// calls through callHook(), which does nothing for an empty slot.
+//   StateHooks& hooks = StateHooks::get();
+//   hooks.updateMoney = [this] { refreshMoney(); };          // the root node, in its init()
+//   hooks.setSyncWifi = [this](bool on) { showSync(on); };   // the top bar
+//   callHook(hooks.updateMoney);                             // the state, after a purchase
+//   hooks.updateMoney = nullptr;                             // the root node, on its exit
 #pragma once
 
 #include <functional>

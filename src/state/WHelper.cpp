@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/bridge/HostTransport.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "state/DatabaseController.h"
 #include "state/HostNumber.h"
 #include "state/Listeners.h"

@@ -34,6 +34,7 @@ enum FacebookRequestMailType : int {
 class WHelper {
 public:
     static WHelper* getInstance();
+    virtual ~WHelper() = default;
 
     virtual RequestType getRequestType() const { return requestType; }
     virtual void setRequestType(RequestType type) { requestType = type; }

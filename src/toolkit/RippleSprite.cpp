@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/base/Random.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/image/TextureCache.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"

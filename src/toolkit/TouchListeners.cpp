@@ -1,6 +1,6 @@
 #include "toolkit/TouchListeners.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 
 namespace {

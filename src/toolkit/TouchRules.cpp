@@ -1,7 +1,7 @@
 #include "toolkit/TouchRules.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
 #include "toolkit/WSupport.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/sprite/SpriteSheet.h"
 #include "toolkit/WSupport.h"
 

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/base/Creation.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
 

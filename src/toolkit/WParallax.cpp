@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/base/Creation.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 WParallax* WParallax::create(const std::string& picture, int direction) {
     return create(std::vector<std::string>{picture}, direction);

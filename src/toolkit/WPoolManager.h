@@ -1,6 +1,14 @@
 // The named pools of reusable nodes: hands nodes out by pool name, takes single nodes or
 // whole subtrees back, resets them on the way in and out and parks idle ones under an
 // invisible parking node. Nodes that have been through a pool live for the whole run.
+//
+// Usage (the pooled classes' create() hands out; a whole finished subtree goes back at once):
+//   WSprite* fruit = WSprite::create("ig_fruit1_0.png");   // from the "sprite" pool, autoreleased
+//   board->addChild(fruit);                                // placed like any node
+//   fruit->setPosition(engine::Vec2(130.0f, 260.0f));
+//   ...
+//   // Parks the fruit and every pooled node below it, detaches it and resets each one.
+//   WPoolManager::getInstance()->cleanObject(fruit, true, true);
 #pragma once
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "toolkit/WScene.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "toolkit/WAudioControl.h"
 #include "toolkit/WPoolManager.h"
 

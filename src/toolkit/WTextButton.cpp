@@ -5,7 +5,7 @@
 #include "engine/actions/PropertyActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Creation.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/label/SystemFont.h"

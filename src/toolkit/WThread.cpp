@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 
 void WThread::runOnUIThread(std::function<void()> fn) {
     if (!fn) return;

@@ -2,8 +2,8 @@
 #include "desktop/HostOptions.h"
 #include "desktop/TouchScript.h"
 
+#include "engine/director/Director.h"
 #include "engine/input/DeviceEvents.h"
-#include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"

@@ -1,10 +1,7 @@
 #include "state/ServicesFixture.h"
 
-#include <chrono>
-#include <thread>
-
 #include "engine/bridge/HostTransport.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/network/Transfer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -14,6 +11,7 @@
 #include "state/ServiceHooks.h"
 #include "state/StateHooks.h"
 #include "state/WHelper.h"
+#include "support/engine/EngineFixture.h"
 
 void ServicesFixture::SetUp() {
     StateFixture::SetUp();
@@ -61,17 +59,7 @@ void ServicesFixture::TearDown() {
 }
 
 bool ServicesFixture::pump(const std::function<bool()>& predicate) {
-    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    engine::Director* director = engine::Director::getInstance();
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > cap) {
-            ADD_FAILURE() << "condition not met while pumping frames";
-            return false;
-        }
-        director->step(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testsupport::runUntil(predicate, 20.0, 0.0f);
 }
 
 bool ServicesFixture::pumpIdle() {

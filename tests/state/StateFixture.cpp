@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "engine/base/WallClock.h"
-#include "engine/core/Director.h"
-#include "engine/platform/GLView.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileSystem.h"
+#include "engine/platform/GLView.h"
 #include "engine/storage/SettingsStore.h"
 #include "state/DatabaseController.h"
 #include "state/GameFunction.h"

@@ -93,7 +93,7 @@ TEST_P(PackLookup, WritableFilesAreReadAsStoredEvenWhenNamedLikePacks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, PackLookup, ::testing::Values("", "game.pack/"),
-                         [](const auto& info) { return info.index == 0 ? "PlainRoot" : "RootNamedLikeAPack"; });
+                         [](const auto& row) { return row.index == 0 ? "PlainRoot" : "RootNamedLikeAPack"; });
 
 TEST(ResourceCipher, ResolutionFindsPacksUnderThePlainNameAndFolderNamesCount) {
     ResourceFixture fixture;

@@ -2,8 +2,8 @@
 
 #include "engine/app/TestReset.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/fixtures/ImageWriter.h"
-#include "engine/core/Director.h"
 #include "engine/image/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Animate.h"

@@ -102,7 +102,7 @@ TEST_P(AudioControlTest, EffectFinishCallback) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, AudioControlTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("Mixer") : std::string("Simple"); });
+                         [](const auto& row) { return row.param ? std::string("Mixer") : std::string("Simple"); });
 
 using AudioControlMixerTest = testsupport::AudioFixture;
 

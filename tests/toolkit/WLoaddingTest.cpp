@@ -6,7 +6,7 @@
 
 #include "ResourceFixture.h"
 #include "engine/app/TestReset.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/fixtures/ImageWriter.h"
 #include "engine/sprite/SpriteFrameCache.h"

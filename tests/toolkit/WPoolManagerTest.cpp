@@ -7,13 +7,13 @@
 #include <functional>
 #include <vector>
 
+#include "ToolkitNodeFixture.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "ToolkitNodeFixture.h"
+#include "engine/director/Director.h"
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WLabel.h"
 #include "toolkit/WPoolManager.h"

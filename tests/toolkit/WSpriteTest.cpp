@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ToolkitNodeFixture.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WPoolManager.h"

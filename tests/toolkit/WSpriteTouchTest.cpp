@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ToolkitNodeFixture.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
-#include "engine/core/Director.h"
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WScene.h"
@@ -160,10 +160,9 @@ TEST_F(TouchTest, OverlappingButtonsAndAHandlerThatGivesItsButtonBack) {
 }
 
 TEST_F(TouchTest, SceneBaseRefusesTouchesWithoutABeganCallback) {
-    int taps = 0;
     WButtonSprite* button = WButtonSprite::create(kNormal, "");
     button->setPosition(kCentre);
-    button->setOnTouchFunc([&taps] { ++taps; });
+    button->setOnTouchFunc([this] { ++taps; });
     scene()->addChild(button, 1);
     auto* screen = new WScene();
     screen->init();

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "PictureFolder.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/label/BitmapFont.h"
 #include "engine/label/CharMap.h"
 #include "engine/label/SystemFont.h"
-#include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "support/engine/EngineFixture.h"
 #include "support/engine/TouchDriver.h"

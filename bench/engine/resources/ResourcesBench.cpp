@@ -1,6 +1,6 @@
 // Costs of reading the game's resources and of drawing a frame of sprites.
-#include "engine/core/Director.h"
 #include "engine/crypto/Base64.h"
+#include "engine/director/Director.h"
 #include "engine/image/Image.h"
 #include "engine/image/TextureCache.h"
 #include "engine/io/FileSystem.h"

@@ -3,19 +3,20 @@
 #include <dlfcn.h>
 #include <jni.h>
 
+#include <unistd.h>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/bridge/HostTransport.h"
 #include "engine/bridge/JniTransport.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonNode.h"
@@ -85,24 +86,41 @@ void BM_HostCallbacksThroughGLQueue(benchmark::State& state) {
 }
 BENCHMARK(BM_HostCallbacksThroughGLQueue)->Unit(benchmark::kMillisecond);
 
+// Where the JVM and the test host class are: the ones the build found and compiled, unless
+// JAVA_HOME or GAME_JNI_CLASSPATH name others.
+std::string jvmLibrary() {
+    const char* home = std::getenv("JAVA_HOME");
+    return home ? std::string(home) + "/lib/server/libjvm.so" : std::string(BENCH_JVM_LIBRARY);
+}
+
+std::string jniClassPath() {
+    const char* env = std::getenv("GAME_JNI_CLASSPATH");
+    return env ? env : BENCH_JNI_CLASSPATH;
+}
+
+// What the JNI benchmarks lack on this machine, or empty when they can run.
+std::string missingJniPieces() {
+    std::error_code ignored;
+    if (!std::filesystem::exists(jvmLibrary(), ignored)) return "no JVM at " + jvmLibrary() + " (set JAVA_HOME)";
+    const std::string hostClass = jniClassPath() + "/" + GAME_HOST_CLASS + ".class";
+    if (!std::filesystem::exists(hostClass, ignored)) {
+        return "no compiled host class at " + hostClass + " (set GAME_JNI_CLASSPATH)";
+    }
+    return {};
+}
+
 // The embedded JVM, loaded at run time so the benchmark program does not link it.
 JavaVM* startJvm() {
     static JavaVM* vm = nullptr;
     static bool tried = false;
     if (tried) return vm;
     tried = true;
-    std::string home = std::getenv("JAVA_HOME") ? std::getenv("JAVA_HOME") : "/usr/lib/jvm/java-17-openjdk-amd64";
-    void* lib = dlopen((home + "/lib/server/libjvm.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+    void* lib = dlopen(jvmLibrary().c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!lib) return nullptr;
     using Create = jint (*)(JavaVM**, void**, void*);
     auto create = reinterpret_cast<Create>(dlsym(lib, "JNI_CreateJavaVM"));
     if (!create) return nullptr;
-    // The test host class is compiled into the build tree by the JNI tests.
-    const char* env = std::getenv("GAME_JNI_CLASSPATH");
-    std::string classes = env ? env
-                              : (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
-                                 "tests/engine_jni/classes").string();
-    static std::string option = "-Djava.class.path=" + classes;
+    static std::string option = "-Djava.class.path=" + jniClassPath();
     JavaVMOption options[1];
     options[0].optionString = const_cast<char*>(option.c_str());
     JavaVMInitArgs args{};
@@ -117,7 +135,8 @@ JavaVM* startJvm() {
 
 void BM_JniCall(benchmark::State& state) {
     if (!startJvm()) {
-        state.SkipWithError("no JVM or no compiled test host class (set JAVA_HOME / GAME_JNI_CLASSPATH)");
+        // Both pieces were there (see the registration below), so this is a fault worth an error.
+        state.SkipWithError("the JVM did not start or did not accept the host class");
         return;
     }
     host::HostTransport* t = host::transport();
@@ -136,6 +155,16 @@ void BM_JniCall(benchmark::State& state) {
     static const char* names[] = {"text", "textWithText", "void", "withText", "withBool", "withInts", "withTexts"};
     state.SetLabel(names[shape]);
 }
-BENCHMARK(BM_JniCall)->DenseRange(0, 6)->Unit(benchmark::kNanosecond);
+// Registered only where the JVM and the host class are found: elsewhere one line says why they
+// do not run (this Google Benchmark has no skip that is not reported as an error).
+[[maybe_unused]] const bool jniCallsRegistered = [] {
+    const std::string missing = missingJniPieces();
+    if (!missing.empty()) {
+        std::fprintf(stderr, "BM_JniCall skipped: %s\n", missing.c_str());
+        return false;
+    }
+    benchmark::RegisterBenchmark("BM_JniCall", BM_JniCall)->DenseRange(0, 6)->Unit(benchmark::kNanosecond);
+    return true;
+}();
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/actions/IntervalAction.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 namespace testsupport {
 

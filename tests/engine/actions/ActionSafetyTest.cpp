@@ -2,7 +2,7 @@
 
 #include "engine/fixtures/TestNodes.h"
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "support/engine/EngineFixture.h"
 

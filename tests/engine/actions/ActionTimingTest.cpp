@@ -4,7 +4,7 @@
 
 #include "ActionProbe.h"
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "support/engine/EngineFixture.h"
 

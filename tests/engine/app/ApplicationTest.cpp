@@ -13,7 +13,7 @@
 #include "engine/app/NativeEntry.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SimpleAudio.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/network/CurlTransport.h"
 #include "engine/network/Downloader.h"
 #include "engine/platform/GLView.h"

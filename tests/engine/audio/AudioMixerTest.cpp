@@ -3,7 +3,7 @@
 #include "engine/fixtures/AudioTestSupport.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "support/engine/EngineFixture.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 
 #include "engine/fixtures/TestNodes.h"
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/render/CustomCommand.h"
@@ -152,7 +152,7 @@ TEST_F(DirectorFrame, FunctionsPostedFromThreadsRunOnTheGLThreadInOrder) {
             for (const auto& s : seen) total += static_cast<int>(s.size());
             return total == kThreads * kEach;
         },
-        600.0);
+        60.0);  // frames run while the threads post, so posting and draining overlap
     for (std::thread& thread : threads) thread.join();
     ASSERT_TRUE(done);
     EXPECT_EQ(offThread, 0);

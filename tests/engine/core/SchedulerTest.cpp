@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/fixtures/TestNodes.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
+#include "engine/fixtures/TestNodes.h"
 #include "support/engine/EngineFixture.h"
 
 using engine::Director;

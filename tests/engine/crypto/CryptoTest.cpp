@@ -104,19 +104,11 @@ TEST(Base64, WellFormedTextRule) {
 
 const std::string kTestKey = "abcdefghi";
 
-// One vector computed by a separate implementation of the published algorithm, kept here so the
-// test does not depend on any file: the plain text "0|0|0".
-TEST(Xxtea, EmbeddedKnownAnswer) {
-    const auto cipher = xxteaEncipher("0|0|0", kTestKey);
-    ASSERT_TRUE(cipher.has_value());
-    EXPECT_EQ(toHex(*cipher), "2ca0df32245afd1bcbac5565");
-    EXPECT_EQ(base64Encode(*cipher), "LKDfMiRa/RvLrFVl");
-}
-
-TEST(Xxtea, KnownAnswersFromTheSharedVectorFile) {
+// Answers computed outside the project (the file names their source); a clone anywhere carries them.
+TEST(Xxtea, EnciphersAndDeciphersTheKnownAnswersOfTheTestData) {
     const char* source = std::getenv("GAME_SOURCE_DIR");
     ASSERT_NE(source, nullptr) << "GAME_SOURCE_DIR must be set by the test runner";
-    std::ifstream in(std::string(source) + "/../shared/vectors/xxtea-known-answers.tsv");
+    std::ifstream in(std::string(source) + "/tests/data/xxtea-known-answers.tsv");
     ASSERT_TRUE(in.good()) << "vector file missing";
     std::string line;
     int rows = 0;

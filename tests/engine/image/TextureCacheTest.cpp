@@ -1,6 +1,6 @@
 #include "engine/image/TextureCache.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 #include "engine/fixtures/ResourceFolderFixture.h"
 

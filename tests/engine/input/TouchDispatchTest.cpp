@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fixtures/TestNodes.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/platform/GLView.h"

@@ -7,7 +7,7 @@
 
 #include "LoopbackHttpServer.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileSystem.h"
 #include "engine/network/CurlTransport.h"
 #include "engine/network/Downloader.h"
@@ -60,13 +60,14 @@ protected:
         Director::getInstance()->step(testsupport::kFrameTime);
         inStep = false;
     }
-    // Steps until `n` outcomes arrived (bounded by frame count and wall time via sleeps).
+    // Steps until `n` outcomes arrived; the replies come from the transfer thread, so the bound is real time.
     void waitFor(size_t n) {
-        for (int i = 0; i < 2000 && outcomes.size() < n; ++i) {
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_GE(outcomes.size(), n);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                if (outcomes.size() < n) step();
+                return outcomes.size() >= n;
+            },
+            30.0));
     }
     std::string path(const char* name) const { return (writable / name).string(); }
 
@@ -176,7 +177,7 @@ TEST_F(DownloaderTest, ReleasedMidTransferDeliversNothingAndLeavesNoTmp) {
     server.route("/stall", stall);
     Downloader* d = make();
     d->startFileTask(server.url("/stall"), path("x.png"));
-    for (int i = 0; i < 2000 && server.requestCount() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.requestCount() != 0; }, 30.0));
     ASSERT_EQ(server.requestCount(), 1);
     d->release();
     network::shutdown();  // joins the worker, so the abort has certainly happened
@@ -267,7 +268,7 @@ TEST_F(DownloaderTest, ShutdownDeliversNothingAfterwardsAndJoinsTheWorker) {
     RefPtr<Downloader> d(make());
     d->release();
     d->startDataTask(server.url("/ok"));
-    for (int i = 0; i < 2000 && server.requestCount() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.requestCount() != 0; }, 30.0));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the reply reach the queue
     network::shutdown();
     network::shutdown();

@@ -15,8 +15,8 @@ namespace testsupport {
 class LoopbackHttpServer {
 public:
     struct Route {
-        Route(int status = 200, std::string body = "", std::vector<std::string> headers = {})
-            : status(status), body(std::move(body)), headers(std::move(headers)) {}
+        Route(int code = 200, std::string text = "", std::vector<std::string> extra = {})
+            : status(code), body(std::move(text)), headers(std::move(extra)) {}
         int status = 200;
         std::string body;
         std::vector<std::string> headers;  // extra "Name: value" lines

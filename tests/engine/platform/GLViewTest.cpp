@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 #include "support/engine/EngineFixture.h"
 

@@ -1,6 +1,6 @@
 #include "engine/render/RenderPass.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/fixtures/ResourceFolderFixture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"

@@ -1,8 +1,11 @@
 #include "support/engine/EngineFixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/app/TestReset.h"
 #include "engine/base/Random.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 
 namespace testsupport {
@@ -48,18 +51,33 @@ int runFor(double seconds, float dt) {
     return frames;
 }
 
-bool runUntil(const std::function<bool()>& predicate, double maxSeconds, float dt) {
-    Director* director = Director::getInstance();
-    double elapsed = 0.0;
+namespace {
+
+// Polls the predicate, calling `between` after each miss, until it holds or the deadline passes.
+bool pollUntil(const std::function<bool()>& predicate, double wallSeconds, const std::function<void()>& between,
+               const char* what) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
     while (!predicate()) {
-        if (elapsed + 1e-6 >= maxSeconds) {
-            ADD_FAILURE() << "runUntil: condition not met within " << maxSeconds << " s of frames";
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << what << ": condition not met within " << wallSeconds << " s of real time";
             return false;
         }
-        director->step(dt);
-        elapsed += dt;
+        between();
+        // Gives the threads being waited for a chance to run even on a machine with every core busy.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
+}
+
+}  // namespace
+
+bool runUntil(const std::function<bool()>& predicate, double wallSeconds, float dt) {
+    Director* director = Director::getInstance();
+    return pollUntil(predicate, wallSeconds, [director, dt] { director->step(dt); }, "runUntil");
+}
+
+bool waitUntil(const std::function<bool()>& predicate, double wallSeconds) {
+    return pollUntil(predicate, wallSeconds, [] {}, "waitUntil");
 }
 
 }  // namespace testsupport

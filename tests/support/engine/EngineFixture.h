@@ -34,8 +34,13 @@ private:
 void runFrames(int n, float dt = kFrameTime);
 // Runs frames until the accumulated time reaches `seconds`; returns the number run.
 int runFor(double seconds, float dt = kFrameTime);
-// Runs frames until the predicate holds (checked before each frame); fails the calling test
-// when maxSeconds of frame time pass first. Returns whether the predicate came true.
-bool runUntil(const std::function<bool()>& predicate, double maxSeconds, float dt = kFrameTime);
+// Runs frames of dt until the predicate holds (checked before each frame), for waits on other
+// threads; fails the calling test when wallSeconds of real time pass first. Real time, because
+// empty frames run so fast that any frame budget can pass before a thread is scheduled at all.
+// Returns whether the predicate came true.
+bool runUntil(const std::function<bool()>& predicate, double wallSeconds, float dt = kFrameTime);
+// Waits without running frames until the predicate holds; fails the calling test when
+// wallSeconds of real time pass first. Returns whether the predicate came true.
+bool waitUntil(const std::function<bool()>& predicate, double wallSeconds);
 
 }  // namespace testsupport

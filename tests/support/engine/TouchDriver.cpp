@@ -1,6 +1,6 @@
 #include "support/engine/TouchDriver.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 
 namespace testsupport {

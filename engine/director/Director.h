@@ -3,6 +3,14 @@
 //
 // Frame order of step(dt): 1 actions, 2 per-frame updates, 3 timers, 4 posted functions,
 // 5 visit and render, 6 autorelease drain. Touches and host calls arrive between frames.
+//
+// Usage: nothing runs by itself; a test or the desktop host drives the frames, so a run with the
+// same input is the same every time.
+//   Director* director = Director::getInstance();
+//   director->setGLView(GLView::create("desktop"));
+//   director->runScene(Scene::create());
+//   for (int frame = 0; frame < 60; ++frame) director->step(1.0f / 60);  // one second of game
+//   director->getScheduler()->postToGLThread(work);  // from any thread: runs in the next step
 #pragma once
 
 #include <cstdint>
@@ -11,6 +19,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/core/GLThread.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
@@ -69,7 +78,8 @@ public:
     void runScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
 
-    Scheduler* getScheduler() const { return scheduler_.get(); }
+    // The frame loop's scheduler (Scheduler::getMain()), which the director steps.
+    Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
     Renderer* getRenderer() const { return renderer_.get(); }
@@ -101,7 +111,7 @@ public:
     void popModelView();
     const Mat4& getModelView() const { return modelViewStack_.back(); }
 
-    bool isGLThread() const { return std::this_thread::get_id() == glThread_; }
+    bool isGLThread() const { return engine::isGLThread(); }
 
     // Back to the state of a fresh process: no scene, no view, empty managers and queues,
     // counters at zero, frame loop running; the calling thread becomes the GL thread.
@@ -112,14 +122,13 @@ private:
     // Exits, cleans up and releases the running scene, if any.
     void releaseRunningScene();
 
-    std::unique_ptr<Scheduler> scheduler_;
+    Scheduler* const scheduler_;  // not owned: the ground floor keeps it for the whole run
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::unique_ptr<Renderer> renderer_;
     RefPtr<GLView> glView_;
     RefPtr<Scene> runningScene_;
     std::vector<Mat4> modelViewStack_;
-    std::thread::id glThread_;
     bool showFrameStats_ = false;
     double frameInterval_ = 1.0 / 60.0;
     bool frameLoopRunning_ = true;
@@ -131,8 +140,5 @@ private:
     std::uint64_t totalFrames_ = 0;
     double totalTime_ = 0.0;
 };
-
-// Debug builds abort when engine state is touched off the GL thread.
-void assertGLThread(const char* where);
 
 }  // namespace engine

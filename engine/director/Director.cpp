@@ -1,4 +1,4 @@
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -6,6 +6,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/FrameCounter.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/GLView.h"
@@ -27,17 +28,6 @@ std::int64_t steadyMicros() {
 
 }  // namespace
 
-void assertGLThread(const char* where) {
-#ifndef NDEBUG
-    if (!Director::getInstance()->isGLThread()) {
-        logAt(LogLevel::Error, "engine", "%s called off the GL thread", where);
-        std::abort();
-    }
-#else
-    (void)where;
-#endif
-}
-
 Director* Director::getInstance() {
     // Never destroyed: objects released at exit may still reach the managers.
     static Director* instance = new Director();
@@ -45,12 +35,13 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()),
+    : scheduler_(Scheduler::getMain()),
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()),
       renderer_(std::make_unique<Renderer>()),
-      modelViewStack_(1, Mat4::IDENTITY),
-      glThread_(std::this_thread::get_id()) {}
+      modelViewStack_(1, Mat4::IDENTITY) {
+    claimGLThread();
+}
 
 void Director::setGLView(GLView* view) {
     if (view) view->setContextAttributes(contextAttributes());
@@ -117,6 +108,7 @@ bool Director::step(float dt) {
     deltaTime_ = dt;
     totalTime_ += dt;
     ++totalFrames_;
+    setCurrentFrameNumber(static_cast<long long>(totalFrames_));
 
     actionManager_->update(dt);
     scheduler_->updateFrameEntries(dt);
@@ -181,7 +173,7 @@ void Director::popModelView() {
 }
 
 void Director::resetForTests() {
-    glThread_ = std::this_thread::get_id();
+    claimGLThread();
     releaseRunningScene();
     AutoreleasePool::current().drain();
     actionManager_->resetForTests();
@@ -200,6 +192,7 @@ void Director::resetForTests() {
     inStep_ = false;
     deltaTime_ = 0.0f;
     totalFrames_ = 0;
+    setCurrentFrameNumber(0);
     totalTime_ = 0.0;
 }
 
