@@ -100,10 +100,8 @@ void addMaps(Corpus& corpus, const fs::path& demo) {
 void addJpegs(Corpus& corpus, const fs::path& demo) {
     int n = 0;
     for (const fs::path& file : filesWithExtension(demo, ".png")) {
-        if (n++ >= 12) break;
-        const std::string png = readFile(file);
-        corpus.add(file.stem().string() + ".jpg", seeds::jpegFromPng(png, 75, n % 3 == 0));
-        if (n % 4 == 0) corpus.add(file.stem().string() + "-q20.jpg", seeds::jpegFromPng(png, 20, false));
+        if (n++ >= 16) break;
+        corpus.add(file.stem().string() + ".jpg", seeds::jpegFromPng(readFile(file)));
     }
 }
 

@@ -1,8 +1,10 @@
 // The decoders' promise, checked after each decode: success hands back a buffer of exactly
-// width x height x 4 bytes within the side bound, failure a reason and no buffer.
+// width x height x 4 bytes within the side bound, failure a reason and no buffer. The same
+// bytes then go through Image, as pictures from the server do.
 #pragma once
 
 #include "engine/image/Decoders.h"
+#include "engine/image/Image.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <cstdlib>
@@ -23,6 +25,18 @@ inline void checkDecoded(bool ok, engine::decode::RawImage& raw, int maxSide) {
     sink = raw.rgba[bytes - 1];
     (void)sink;
     std::free(raw.rgba);
+}
+
+inline void checkImage(const uint8_t* data, size_t size) {
+    engine::Image image;
+    if (!image.initWithData(data, size)) {
+        FUZZ_CHECK(!image.isValid() && image.getData().empty());
+        return;
+    }
+    FUZZ_CHECK(image.getData().size() ==
+               static_cast<size_t>(image.getWidth()) * static_cast<size_t>(image.getHeight()) * 4);
+    image.getPixel(image.getWidth() - 1, image.getHeight() - 1);
+    FUZZ_CHECK(image.getPixel(image.getWidth(), 0) == engine::Rgba());
 }
 
 }  // namespace fuzzing

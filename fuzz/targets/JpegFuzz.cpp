@@ -10,5 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::decode::RawImage raw;
     const bool ok = engine::decode::decodeJpeg(data, size, engine::Image::kMaxSide, &raw);
     fuzzing::checkDecoded(ok, raw, engine::Image::kMaxSide);
+    fuzzing::checkImage(data, size);
     return 0;
 }
