@@ -1,6 +1,7 @@
 // The fake game server's own decoding of what a client sends: the request head, the query
-// string, and the state's answer to whatever request the query names. Each step takes the
-// previous one's output, so a head that parses reaches the state.
+// string, and the state's answer to whatever request the query names. The input is read both
+// as a whole request (head first) and as a bare query, so the query step and the state do not
+// depend on the head step: that one belongs to the server's HTTP layer alone.
 #include "fuzz/FuzzSupport.h"
 #include "tools/fake-server/HttpMessage.h"
 #include "tools/fake-server/QueryString.h"
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(head.target.size() < input.size());
         answerQuery(head.query);
     }
+    answerQuery(input);
     FUZZ_CHECK(fakeserver::percentDecode(input).size() <= input.size());
     return 0;
 }
