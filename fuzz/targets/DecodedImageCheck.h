@@ -11,6 +11,8 @@
 
 namespace fuzzing {
 
+namespace detail {
+
 inline void checkDecoded(bool ok, engine::decode::RawImage& raw, int maxSide) {
     if (!ok) {
         FUZZ_CHECK(raw.rgba == nullptr);
@@ -37,6 +39,20 @@ inline void checkImage(const uint8_t* data, size_t size) {
                static_cast<size_t>(image.getWidth()) * static_cast<size_t>(image.getHeight()) * 4);
     image.getPixel(image.getWidth() - 1, image.getHeight() - 1);
     FUZZ_CHECK(image.getPixel(image.getWidth(), 0) == engine::Rgba());
+}
+
+}  // namespace detail
+
+using Decoder = bool (*)(const unsigned char* data, size_t size, int maxSide, engine::decode::RawImage* out);
+
+// One picture target's whole run: the decoder itself at the game's side bound, then Image.
+inline int fuzzPicture(Decoder decode, const uint8_t* data, size_t size) {
+    if (tooLarge(size)) return 0;
+    engine::decode::RawImage raw;
+    const bool ok = decode(data, size, engine::Image::kMaxSide, &raw);
+    detail::checkDecoded(ok, raw, engine::Image::kMaxSide);
+    detail::checkImage(data, size);
+    return 0;
 }
 
 }  // namespace fuzzing
