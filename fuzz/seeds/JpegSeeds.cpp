@@ -17,7 +17,7 @@ std::string jpegFromPng(const std::string& png) {
         const int alpha = rgba[i + 3];
         for (size_t c = 0; c < 3; ++c) rgb.push_back(static_cast<uint8_t>((rgba[i + c] * alpha + 255 * (255 - alpha)) / 255));
     }
-    return fixtures::encodeJpeg(image.getWidth(), image.getHeight(), rgb);
+    return testsupport::encodeJpeg(image.getWidth(), image.getHeight(), rgb);
 }
 
 }  // namespace seeds
