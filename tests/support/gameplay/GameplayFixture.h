@@ -28,7 +28,7 @@ protected:
     GameScene* buildLevel(const leveldriver::TextGridLevel& level, bool attach = true);
     // Builds a level of the demo level file (play target `number`).
     GameScene* buildDemoLevel(int number, bool attach = true);
-    GameScene* scene() const { return scene_.get(); }
+    GameScene* levelScene() const { return scene_.get(); }
     // Takes the scene off as the root node does.
     void removeScene();
     void attachScene();
