@@ -93,10 +93,13 @@ TEST_F(BoardBuildingTest, ADemoShapedLevelBuildsTheBoardItDescribes) {
 
 TEST_F(BoardBuildingTest, DamagedLayerValuesPlaceNothingAndAreLoggedOnce) {
     // Cover gid 77 keeps its role but its cover list is damaged.
-    GameScene* level = buildLevel(leveldriver::TextGridLevel("F1 F1 2C77 3i\n4 5 6 1\n")
+    GameScene* level = buildLevel(leveldriver::TextGridLevel("F1 F1 2C77 3i\n4O5 5C200 6F39 1\n")
                                       .tileProperty(77, "effect", "3,x,200."));
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(board(), "4x2\n. . 2c3! 3i\n4 5 6 1\n");
+    EXPECT_EQ(board(), "4x2\n. . 2c3! 3i\n4 5 . 1\n");
+    EXPECT_EQ(logLinesContaining("map effect gid 5 places nothing"), 1);
+    EXPECT_EQ(logLinesContaining("cover gid 200 places nothing"), 1);
+    EXPECT_EQ(logLinesContaining("fruit gid 39 places nothing"), 1);
     EXPECT_EQ(logLinesContaining("fruit gid 1 places nothing"), 1);
     EXPECT_EQ(logLinesContaining("cover id 0 places nothing"), 1);
     EXPECT_EQ(logLinesContaining("cover id 200 places nothing"), 1);
