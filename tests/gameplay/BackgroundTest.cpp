@@ -75,7 +75,9 @@ TEST_F(BackgroundTest, EachThemeHasItsPictureAndDecorations) {
             EXPECT_EQ(backs.front().position, row.firstBack) << "theme " << row.theme;
             EXPECT_FLOAT_EQ(backs.front().timeScale, row.firstScale) << "theme " << row.theme;
         }
-        if (row.pictures == 0) EXPECT_EQ(back->getPosition(), engine::Vec2(0, 0)) << "nothing built, nothing moved";
+        if (row.pictures == 0) {
+            EXPECT_EQ(back->getPosition(), engine::Vec2(0, 0)) << "nothing built, nothing moved";
+        }
     }
 }
 
