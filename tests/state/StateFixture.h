@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "level_driver/StateWorld.h"
 #include "support/engine/EngineFixture.h"
 #include "tools/testsupport/ScratchFolder.h"
 
@@ -44,6 +45,6 @@ protected:
     std::vector<std::string> calls;  // one entry per recorded hook call
 
 private:
-    std::unique_ptr<testsupport::ScratchFolder> scratch_;
+    leveldriver::StateWorld world_;
     int64_t now_ = 0;
 };
