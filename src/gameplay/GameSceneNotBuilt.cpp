@@ -116,38 +116,6 @@ void GameScene::showEffectDestroy(FruitSprite*, engine::Vec2, std::function<void
     notBuilt("showEffectDestroy");
 }
 
-void GameScene::updateGame(float) {
-    notBuilt("updateGame");
-}
-void GameScene::startCurtain() {
-    notBuilt("startCurtain");
-}
-EffectSprite* GameScene::createEffect(engine::Vec2, engine::Vec2, int, int, int, engine::Node*, engine::Node*) {
-    notBuilt("createEffect");
-    return nullptr;
-}
-void GameScene::doTask(int, int, CellSprite*, bool) {
-    notBuilt("doTask");
-}
-int GameScene::checkTask(int, int) const {
-    notBuilt("checkTask");
-    return -1;
-}
-bool GameScene::checkComplete() const {
-    notBuilt("checkComplete");
-    return false;
-}
-int GameScene::getQuantityByID(int) const {
-    notBuilt("getQuantityByID");
-    return 0;
-}
-void GameScene::addScore(int) {
-    notBuilt("addScore");
-}
-void GameScene::addStarScore(int) {
-    notBuilt("addStarScore");
-}
-
 bool GameScene::clearMap() {
     notBuilt("clearMap");
     return false;
