@@ -323,7 +323,11 @@ bool isRiver(const CellSprite* overlay) {
 // 4e: a water-tap fruit beside a river is swept away and counted.
 void sweepIntoRiver(GameScene& scene, FruitSprite* fruit, Vec2 cell) {
     if (fruit->isDestroy() || fruit->getID() != 9 || fruit->isMoving()) return;
-    for (const Vec2& near : scene.getVecNearBy(cell)) {
+    // The neighbours in getVecNearBy's order (below, above, right, left), walked in place so
+    // that a resting tap costs no list in every frame.
+    static const Vec2 kNear[] = {Vec2(0.0f, 1.0f), Vec2(0.0f, -1.0f), Vec2(1.0f, 0.0f), Vec2(-1.0f, 0.0f)};
+    for (const Vec2& offset : kNear) {
+        const Vec2 near = cell + offset;
         CellSprite* nearCell = scene.cellAt(ix(near.x), ix(near.y));
         if (!nearCell || !isRiver(nearCell->getEffect())) continue;
         fruit->setDestroy(true);
