@@ -209,6 +209,15 @@ TEST_F(SpecialEffects, LineMarksByDirectionAndReach) {
     }
 }
 
+TEST_F(SpecialEffects, LevelTwoLineMatchedBothWaysFiresAsACross) {
+    ASSERT_NE(build(gridOf({"3 4 5 1 2", "2 3 1/2 5 4", "4 5 1 2 3", "5 1 2 4 1", "4 4 5 4 2"})), nullptr);
+    queue(2, 1, Vec2(1, 1));
+    std::set<Cell> cross;
+    for (int c = 0; c < 5; ++c) cross.insert({c, 1});
+    for (int r = 0; r < 5; ++r) cross.insert({2, r});
+    EXPECT_EQ(runAndCollectDeaths(), cross);
+}
+
 TEST_F(SpecialEffects, RingShieldsAnUpgradedSpinnerAndSkipsTaps) {
     ASSERT_NE(build(gridOf({"3 4 5 1", "2/2 1/3 9 2", "4 5 1 3", "4 4 5 4"})), nullptr);
     FruitSprite* spinner = fruit(0, 1);
