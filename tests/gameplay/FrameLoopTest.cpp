@@ -435,3 +435,89 @@ TEST_F(FrameLoop, PlayDoesNotDependOnRendering) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Swaps through touches ----
+
+TEST_F(FrameLoop, ValidSwapBringsBothPicturesOverAndQueuesTheRun) {
+    ASSERT_NE(build("1 1 2 1\n2 3 4 5\n3 4 5 2\n4 2 3 4\n", record({TaskGame{2, 50, 0, 1}})), nullptr);
+    const int moves = level_->movesLeft;
+    swipe(2, 0, SwipeDirection::Right);
+    ASSERT_EQ(level_->swapFruitsMoving, 2);
+    FruitSprite* left = fruit(2, 0);
+    FruitSprite* right = fruit(3, 0);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    int frames = 0;
+    while (level_->swapFruitsMoving > 0 && frames < 30) {
+        engine::testing::runFrames(1);
+        ++frames;
+    }
+    // One cell of 130 points at 800 points per second.
+    EXPECT_EQ(frames, 10);
+    EXPECT_EQ(level_->swapFruitsMoving, 0);
+    EXPECT_EQ(level_->movesLeft, moves - 1);
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_EQ(level_->tasks[0]->progress, 3);
+}
+
+TEST_F(FrameLoop, InvalidSwapGoesOverAndBackAndSpendsNoMove) {
+    const char* grid = "1 2 3 2\n5 4 1 3\n2 3 5 1\n4 4 5 4\n";
+    ASSERT_NE(build(grid), nullptr);
+    const std::string before = board();
+    const int moves = level_->movesLeft;
+    swipe(0, 0, SwipeDirection::Right);
+    engine::testing::runFrames(1);
+    EXPECT_TRUE(level_->boardMoving);
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_EQ(board(), before);
+    EXPECT_EQ(level_->movesLeft, moves);
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            FruitSprite* f = fruit(c, r);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->getBody()->getPosition(), centre(c, r));
+        }
+    }
+}
+
+// ---- Help page ----
+
+class HelpPage : public FrameLoop {
+protected:
+    leveldriver::WorldOptions worldOptions() const override {
+        leveldriver::WorldOptions options;
+        options.helpMode = true;
+        return options;
+    }
+};
+
+TEST_F(HelpPage, AfterTheGuidedSequenceTheCurtainBringsTheTutorialBack) {
+    StructInformationGamePlay r = record({});
+    r.focusCount = 0;
+    r.focus[0] = {LevelPoint{0, 3}, LevelPoint{1, 3}, LevelPoint{2, 3}};
+    r.swap[0] = {LevelPoint{2, 3}, LevelPoint{3, 3}};
+    ASSERT_NE(build(kBoard, r, false), nullptr);
+    ASSERT_TRUE(level_->helpMode);
+    ASSERT_TRUE(engine::testing::runUntil([&] { return level_->guideShown; }, 5.0));
+    const std::string tutorial = board();
+
+    // The guided moves are over.
+    level_->guideShown = false;
+    level_->guideStep = 2;
+    ASSERT_TRUE(engine::testing::runUntil([&] { return !level_->isScheduled(GameScene::UPDATE_GAME_KEY); }, 2.0));
+    EXPECT_EQ(level_->getBusyCount(), 1);
+    engine::testing::runFor(0.9);
+    EXPECT_EQ(level_->curtainState, 0);
+    engine::testing::runFor(0.2);
+    EXPECT_EQ(level_->curtainState, 1);
+    EXPECT_TRUE(level_->isScheduled(GameScene::UPDATE_GAME_KEY));
+    ASSERT_TRUE(engine::testing::runUntil([&] { return level_->curtainState == 4; }, 3.0));
+    EXPECT_EQ(level_->guideStep, 0);
+    EXPECT_EQ(level_->getBusyCount(), 0);
+    EXPECT_TRUE(engine::testing::runUntil([&] { return level_->guideShown; }, 5.0));
+    EXPECT_EQ(board(), tutorial);
+}
+
+}  // namespace
