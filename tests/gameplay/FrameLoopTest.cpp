@@ -521,3 +521,46 @@ TEST_F(HelpPage, AfterTheGuidedSequenceTheCurtainBringsTheTutorialBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Holes ----
+
+TEST_F(FrameLoop, FruitThroughAHoleSpeedsUpComesOutAboveTheExitAndLandsBelowIt) {
+    ASSERT_NE(build("1 2 3\n4i 5 1\n_ 4 5\n.e 1 2\n3 2 4\n5 3 1\n", record(), false), nullptr);
+    CellSprite* entrance = level_->getHole(Vec2(0, 1), 1);
+    CellSprite* exit = level_->getHole(Vec2(0, 3), 2);
+    ASSERT_NE(entrance, nullptr);
+    ASSERT_NE(exit, nullptr);
+    FruitSprite* travelling = nullptr;
+    float lastSpeed = 0.0f;
+    bool sped = true;
+    bool cameOutAbove = false;
+    bool filledEarly = false;
+    ASSERT_TRUE(engine::testing::runUntil(
+        [&] {
+            auto* inHole = dynamic_cast<FruitSprite*>(entrance->getUserObject());
+            if (inHole) {
+                if (travelling == inHole && lastSpeed > 0.0f) {
+                    sped = sped && std::abs(inHole->getSpeed() - lastSpeed - 2400.0f / 60.0f) < 0.01f;
+                }
+                travelling = inHole;
+                lastSpeed = inHole->getSpeed();
+            }
+            if (travelling && exit->getUserObject() == travelling) {
+                cameOutAbove = cameOutAbove || travelling->getPosition() == exit->getPosition() +
+                                                                             Vec2(0.0f, level_->cellSize.height);
+            }
+            // Nothing slides in sideways while the cell waits for the fruit from the hole.
+            if (fruit(0, 3) && fruit(0, 3) != travelling) filledEarly = true;
+            return travelling && fruit(0, 3) == travelling && !travelling->isMoving();
+        },
+        10.0));
+    EXPECT_TRUE(sped);
+    EXPECT_TRUE(cameOutAbove);
+    EXPECT_FALSE(filledEarly);
+    EXPECT_EQ(travelling->getPosition(), centre(0, 3));
+    EXPECT_TRUE(runUntilIdle());
+}
+
+}  // namespace
