@@ -244,8 +244,9 @@ void arriveSpinner(GameScene& scene, FruitSprite* fruit, EffectSprite* spinner, 
 void meetEffects(GameScene& scene, FruitSprite* fruit, Vec2 cell) {
     if (scene.levelOver) fruit->suggest(false);
     for (EffectSprite* effect : scene.activeEffectsWalk_) {
-        // Effects that ended earlier in this walk are skipped.
-        if (effect->getDestroy() || !scene.activeEffects.contains(effect)) continue;
+        // Effects that ended earlier in this walk are skipped: every end marks its sprite
+        // destroyed as it leaves the list.
+        if (effect->getDestroy() || (effect->getID() != 1 && effect->getID() != 2)) continue;
         if (effect->getID() == 1 && fruit->getID() == 2 && fruit->getLevel() > 1) {
             shieldFromLine(scene, fruit, effect, cell);
         }
@@ -562,7 +563,7 @@ void freeSpentEffects(GameScene& scene) {
 void moveTravellingEffects(GameScene& scene, float dt) {
     snapshot(scene.activeEffects, scene.activeEffectsWalk_);
     for (EffectSprite* effect : scene.activeEffectsWalk_) {
-        if (effect->getID() != 2 || !scene.activeEffects.contains(effect)) continue;
+        if (effect->getID() != 2 || effect->getDestroy()) continue;
         if (effect->isVisible()) {
             auto* trail = dynamic_cast<WProgressTimer*>(effect->getUserObject());
             engine::Node* owner = asNode(effect->getObjectEffect());
