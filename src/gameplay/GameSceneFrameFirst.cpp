@@ -114,7 +114,7 @@ bool isSpinnerTarget(const GameScene& scene, Vec2 cell) {
 }
 
 void stepArrivedSpinner(GameScene& scene, EffectSprite* spinner) {
-    // 1. The next target among the recorded cells.
+    // The next target among the recorded cells.
     Vec2 target = spinner->getObjectPos(0);
     while (true) {
         if (target == Vec2(-1.0f, -1.0f)) {
@@ -125,7 +125,7 @@ void stepArrivedSpinner(GameScene& scene, EffectSprite* spinner) {
         spinner->deleteObjectEffect(0);
         target = spinner->getObjectPos(0);
     }
-    // 2. The hit, except on the last cell of a spinner that handed on to chained ones.
+    // The hit, except on the last cell of a spinner that handed on to chained ones.
     if (!(spinner->isContinue() && spinner->countObjectEffectPost() <= 1)) {
         const int c = ix(target.x);
         const int r = ix(target.y);
@@ -139,7 +139,7 @@ void stepArrivedSpinner(GameScene& scene, EffectSprite* spinner) {
             if (auto hit = overlay->getLastFuncDestroyEffect()) hit(1);
         }
     }
-    // 3. On to the next cell holding a fruit; the hit cell is done with.
+    // On to the next cell holding a fruit; the hit cell is done with.
     spinner->deleteObjectEffect(0);
     FruitSprite* next = nullptr;
     while (!next) {
@@ -157,7 +157,7 @@ void stepArrivedSpinner(GameScene& scene, EffectSprite* spinner) {
     }
 }
 
-// 4a: a fruit travelling through the entrance at `cell`.
+// A fruit travelling through the entrance at `cell`.
 void moveThroughHole(GameScene& scene, Vec2 cell, float dt) {
     CellSprite* entrance = scene.getHole(cell, 1);
     auto* fruit = entrance ? dynamic_cast<FruitSprite*>(entrance->getUserObject()) : nullptr;
@@ -184,7 +184,7 @@ bool hasRecordedCell(const EffectSprite* effect, Vec2 cell) {
     return false;
 }
 
-// 4b, shield: a line passing over an upgraded spinner fruit shows a shield once per line.
+// A line passing over an upgraded spinner fruit shows a shield, once per line.
 void shieldFromLine(GameScene& scene, FruitSprite* fruit, EffectSprite* line, Vec2 cell) {
     const engine::Size size = fruit->getContentSize();
     const Vec2 at = fruit->getPosition();
@@ -204,7 +204,7 @@ void shieldFromLine(GameScene& scene, FruitSprite* fruit, EffectSprite* line, Ve
     line->addObjectEffect(cell);
 }
 
-// 4b, arrival: a spinner reaching the fruit it was sent to.
+// A spinner reaching the fruit it was sent to.
 void arriveSpinner(GameScene& scene, FruitSprite* fruit, EffectSprite* spinner, Vec2 cell) {
     spinner->setDestination(nullptr);
     const int level = spinner->getLevel();
@@ -260,7 +260,7 @@ void meetEffects(GameScene& scene, FruitSprite* fruit, Vec2 cell) {
     }
 }
 
-// 4c and 4d: the picture catching up with its fruit, and the fruit falling and landing.
+// The picture catching up with its fruit, and the fruit falling and landing.
 void moveFruit(GameScene& scene, FruitSprite* fruit, int column, int row, float dt) {
     FruitSprite* picture = fruit->getBody();
     if (!picture || fruit->isDestroy()) return;
@@ -321,7 +321,7 @@ bool isRiver(const CellSprite* overlay) {
     return overlay && overlay->getType() >= 5 && overlay->getType() <= 7;
 }
 
-// 4e: a water-tap fruit beside a river is swept away and counted.
+// A water-tap fruit beside a river is swept away and counted.
 void sweepIntoRiver(GameScene& scene, FruitSprite* fruit, Vec2 cell) {
     if (fruit->isDestroy() || fruit->getID() != 9 || fruit->isMoving()) return;
     // The neighbours in getVecNearBy's order (below, above, right, left), walked in place so
@@ -368,7 +368,7 @@ int snowLevelOfCover(const GameScene& scene, const CellSprite* cover) {
     return found == properties->end() ? 0 : found->second.asInt();
 }
 
-// 4f, first part: covers that come and go with the overlay under a resting fruit.
+// Covers that come and go with the overlay under a resting fruit.
 void applyOverlayRules(GameScene& scene, FruitSprite* fruit, int column, int row) {
     if (fruit->isMoving() || fruit->getDirtyMove()) return;
     CellSprite* cell = scene.cellAt(column, row);
@@ -410,7 +410,7 @@ void applyOverlayRules(GameScene& scene, FruitSprite* fruit, int column, int row
     }
 }
 
-// 4f, second part: the clean-up, quantity and destroy timers of every fruit.
+// The clean-up, quantity and destroy timers of every fruit, moving or not.
 void runFruitTimers(GameScene& scene, FruitSprite* fruit, int column, int row, float dt) {
     if (fruit->getDelayBonusScore() > 0.0f) {
         fruit->setDelayBonusScore(fruit->getDelayBonusScore() - dt);
@@ -464,7 +464,7 @@ void runFruitTimers(GameScene& scene, FruitSprite* fruit, int column, int row, f
     }
 }
 
-// 4g: delayed hits on the cell's overlay.
+// Delayed hits on the cell's overlay.
 void runCellTimers(GameScene& scene, int column, int row, float dt) {
     CellSprite* cell = scene.cellAt(column, row);
     if (!cell) return;

@@ -41,7 +41,7 @@ std::string happySound(int kind) {
     return name;
 }
 
-// Pass A: a queued fruit fires its special, once.
+// First walk over the queue: a queued fruit fires its special, once.
 void fireQueued(GameScene& scene, FruitSprite* fruit) {
     if (!fruit->isDestroy() && !fruit->isEffect()) {
         int level = fruit->getLevel();
@@ -101,7 +101,7 @@ void hitNeighbours(GameScene& scene, Vec2 cell) {
     }
 }
 
-// Pass B, the end of a fruit: counted where it stands, or flown into its boss.
+// The end of a queued fruit: counted where it stands, or flown into its boss.
 void killQueued(GameScene& scene, const engine::RefPtr<FruitSprite>& fruit) {
     const Vec2 cell = fruit->getPostionCell();
     if (fruit->getExploreAround()) hitNeighbours(scene, cell);
@@ -142,7 +142,7 @@ void killQueued(GameScene& scene, const engine::RefPtr<FruitSprite>& fruit) {
     if (scene.fruitAt(ix(cell.x), ix(cell.y)) == fruit.get()) scene.fruitGrid[ix(cell.x)][ix(cell.y)] = nullptr;
 }
 
-// Pass B for one entry; true when the entry leaves the queue.
+// Second walk over the queue, for one entry; true when the entry leaves the queue.
 bool resolveQueued(GameScene& scene, const engine::RefPtr<FruitSprite>& fruit) {
     FruitSprite* picture = fruit->getBody();
     CellSprite* cover = fruit->getEffect();
