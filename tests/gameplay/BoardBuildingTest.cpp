@@ -156,16 +156,16 @@ TEST_F(BoardBuildingTest, TheReDealUsesTheKindOfEachFruitCode) {
         bool logged;
     };
     const Case cases[] = {
-        {{14}, "3x2\n5 5 3/2\n4c1! . 5\n", false},
-        {{0, 40, -14}, "3x2\n5 5 3/2\n4c1! . 5\n", false},
-        {{}, "3x2\n1 2 3/2\n4c1! . 6\n", true},
-        {{0, 37}, "3x2\n1 2 3/2\n4c1! . 6\n", true},
+        {{14}, "3x2\n5 5 3/2\n4c1! .h1! 5\n", false},
+        {{0, 40, -14}, "3x2\n5 5 3/2\n4c1! .h1! 5\n", false},
+        {{}, "3x2\n1 2 3/2\n4c1! .h1! 6\n", true},
+        {{0, 37}, "3x2\n1 2 3/2\n4c1! .h1! 6\n", true},
     };
     for (const Case& c : cases) {
         StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
         record.type = c.spawn;
         record.limit.assign(c.spawn.size(), 0);
-        GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2 3/2\n4c1 . 6\n").record(record), false);
+        GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2 3/2\n4c1 .h1 6\n").record(record), false);
         ASSERT_NE(level, nullptr);
         logs().clear();
         level->resetMap(level->levelIndex);
@@ -188,7 +188,7 @@ protected:
 TEST_F(HelpBoardTest, TheHelpPageReDealGoesBackToTheTutorialLayout) {
     StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
     record.drop = {3, 3, 1};
-    GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2/2 3@3\n4 . 5\n").levelNumber(2).record(record));
+    GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2/2 3@3\n4 .h1 5\n").levelNumber(2).record(record));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->cellAt(2, 0)->getID(), 3);
     level->fruitAt(0, 0)->setID(7, true);
@@ -199,7 +199,7 @@ TEST_F(HelpBoardTest, TheHelpPageReDealGoesBackToTheTutorialLayout) {
 
     level->resetMap(level->levelIndex);
 
-    EXPECT_EQ(board(), "3x2\n1 2/2 3\n4 . 5\n");
+    EXPECT_EQ(board(), "3x2\n1 2/2 3\n4 .h1! 5\n");
     EXPECT_EQ(level->dropList, (std::vector<int>{3, 3, 1}));
     EXPECT_EQ(level->touchedCell, nullptr);
     EXPECT_EQ(level->cellAt(2, 0)->getID(), 1);
