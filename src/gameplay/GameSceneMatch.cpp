@@ -6,8 +6,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "gameplay/BoardIndex.h"
 #include "gameplay/GameScene.h"
-#include "toolkit/WAudioControl.h"
 #include "toolkit/WNodeCutted.h"
 #include "toolkit/WSprite.h"
 #include "toolkit/WSupport.h"
@@ -23,9 +23,7 @@ constexpr int kSameLevelKind = 8;
 constexpr int kReshuffleRounds = 1000;
 constexpr int kReshuffleDraws = 1000;
 
-int ix(float value) { return static_cast<int>(value); }
-
-bool sameCell(const Vec2& a, const Vec2& b) { return ix(a.x) == ix(b.x) && ix(a.y) == ix(b.y); }
+bool sameCell(const Vec2& a, const Vec2& b) { return boardIndex(a.x) == boardIndex(b.x) && boardIndex(a.y) == boardIndex(b.y); }
 
 bool containsCell(const std::vector<Vec2>& list, const Vec2& p) {
     return std::any_of(list.begin(), list.end(), [&](const Vec2& q) { return sameCell(p, q); });
@@ -64,7 +62,7 @@ public:
     CopyExchange& operator=(const CopyExchange&) = delete;
 
 private:
-    void swap() { std::swap(copy_[ix(a_.x)][ix(a_.y)], copy_[ix(b_.x)][ix(b_.y)]); }
+    void swap() { std::swap(copy_[boardIndex(a_.x)][boardIndex(a_.y)], copy_[boardIndex(b_.x)][boardIndex(b_.y)]); }
     BoardCopy& copy_;
     Vec2 a_;
     Vec2 b_;
@@ -140,7 +138,7 @@ std::vector<Vec2> GameScene::getVecDestroy(const RunList& runs, bool acceptBusy)
         members.clear();
         bool voided = false;
         for (const Vec2& p : run) {
-            FruitSprite* f = fruitAt(ix(p.x), ix(p.y));
+            FruitSprite* f = fruitAt(boardIndex(p.x), boardIndex(p.y));
             if (!f) continue;
             FruitSprite* body = f->getBody();
             const bool busy = f->isMoving() || f->isDestroy() || (body && body->getDirtyMove());
@@ -162,7 +160,7 @@ Vec2 GameScene::getBestLevelInVector(const std::vector<Vec2>& positions) const {
     Vec2 best(-1, -1);
     int bestLevel = 0;
     for (const Vec2& p : positions) {
-        const FruitSprite* f = fruitAt(ix(p.x), ix(p.y));
+        const FruitSprite* f = fruitAt(boardIndex(p.x), boardIndex(p.y));
         if (!f) continue;
         const CellSprite* cover = f->getEffect();
         if (cover && !cover->isDestroy() && cover->getType() == 2) continue;
@@ -179,16 +177,16 @@ bool GameScene::checkAllMap() {
 
     // Queues the group through one pivot, or hands it to the merge.
     auto resolve = [&](const Vec2& pivot) {
-        const RunList loose = getRelative(ix(pivot.x), ix(pivot.y), false);
+        const RunList loose = getRelative(boardIndex(pivot.x), boardIndex(pivot.y), false);
         if (!anyRun(loose)) return;
-        const RunList strict = getRelative(ix(pivot.x), ix(pivot.y), true);
+        const RunList strict = getRelative(boardIndex(pivot.x), boardIndex(pivot.y), true);
         const std::vector<Vec2> destroy = getVecDestroy(loose, false);
         const std::vector<Vec2> kept = getVecDestroy(strict, false);
         if (!destroy.empty()) found = true;
         const Vec2 best = getBestLevelInVector(kept);
-        FruitSprite* bestFruit = fruitAt(ix(best.x), ix(best.y));
+        FruitSprite* bestFruit = fruitAt(boardIndex(best.x), boardIndex(best.y));
         const int pivotLevel = bestFruit ? bestFruit->getLevel() : 1;
-        const CellSprite* pivotCell = cellAt(ix(pivot.x), ix(pivot.y));
+        const CellSprite* pivotCell = cellAt(boardIndex(pivot.x), boardIndex(pivot.y));
         const CellSprite* pivotOverlay = pivotCell ? pivotCell->getEffect() : nullptr;
         const bool spreadingUnder = pivotOverlay && pivotOverlay->getType() == 2;
         int shape = spreadingUnder ? 1 : getLevel(strict);
@@ -201,10 +199,10 @@ bool GameScene::checkAllMap() {
         if (pivotLevel > 1 && bestFruit && bestFruit->getID() == 2 && spreadingUnder) {
             bestFruit->setDirection(Vec2(0, 0));
         }
-        FruitSprite* pivotFruit = fruitAt(ix(pivot.x), ix(pivot.y));
+        FruitSprite* pivotFruit = fruitAt(boardIndex(pivot.x), boardIndex(pivot.y));
         const Vec2 direction(loose[1].empty() ? 0 : 1, loose[0].empty() ? 0 : 1);
         for (const Vec2& p : destroy) {
-            FruitSprite* f = fruitAt(ix(p.x), ix(p.y));
+            FruitSprite* f = fruitAt(boardIndex(p.x), boardIndex(p.y));
             if (!f) continue;
             // A spinner above level 1 fires on its own drag, never from a group.
             if (f->getID() == 2 && f->getLevel() != 1) continue;
@@ -225,14 +223,13 @@ bool GameScene::checkAllMap() {
             if (f->isBound() == 0) {
                 std::vector<FruitSprite*> bound;
                 for (const Vec2& q : destroy) {
-                    FruitSprite* member = fruitAt(ix(q.x), ix(q.y));
+                    FruitSprite* member = fruitAt(boardIndex(q.x), boardIndex(q.y));
                     if (!member) continue;
                     bound.push_back(member);
                     if (!member->iisDirty()) continue;
                     // Dirt in the group voids the upgrade and spreads to the fruit.
                     if (!f->iisDirty()) {
-                        WAudioControl::getInstance()->playEffectSound(
-                            WSupport::formatText("snd_dirty_fruit%d.mp3", f->getID()), false, nullptr);
+                        playEffect(WSupport::formatText("snd_dirty_fruit%d.mp3", f->getID()));
                         addEffectForFruit(CellSprite::DIRT_ID, f);
                     }
                     f->setExploreAround(true);
@@ -264,11 +261,11 @@ bool GameScene::checkAllMap() {
             size_t bestIndex = 0;
             for (size_t i = 0; i < swapCells.size(); ++i) {
                 const Vec2& p = swapCells[i];
-                FruitSprite* f = fruitAt(ix(p.x), ix(p.y));
+                FruitSprite* f = fruitAt(boardIndex(p.x), boardIndex(p.y));
                 if (!f || f->isMoving()) continue;
                 FruitSprite* body = f->getBody();
                 if (!body || body->getDirtyMove()) continue;
-                const int score = getScore(getRelative(ix(p.x), ix(p.y), false));
+                const int score = getScore(getRelative(boardIndex(p.x), boardIndex(p.y), false));
                 if (score > 0 && score >= bestScore) {
                     bestScore = score;
                     bestIndex = i;
@@ -386,7 +383,7 @@ HintMove GameScene::searchHint() {
                 }
                 if (!foundHere) continue;
                 hint.found = true;
-                hint.fruit = fruitAt(ix(hint.from.x), ix(hint.from.y));
+                hint.fruit = fruitAt(boardIndex(hint.from.x), boardIndex(hint.from.y));
                 // Earlier moves are likelier: each find stops the search one time in three.
                 if (engine::Random::shared().uniformInt(0, 2) == 1) return hint;
             }
@@ -401,7 +398,7 @@ void GameScene::findWay(bool showHint) {
         hintShown = true;
         for (const Vec2& p : hint.run) {
             const Vec2 shown = sameCell(p, hint.to) ? hint.from : p;
-            if (FruitSprite* f = fruitAt(ix(shown.x), ix(shown.y))) f->suggest(true);
+            if (FruitSprite* f = fruitAt(boardIndex(shown.x), boardIndex(shown.y))) f->suggest(true);
         }
     }
     if (!hint.found) {

@@ -8,12 +8,15 @@
 class BoardBuildingTest : public GameplayFixture {};
 
 TEST_F(BoardBuildingTest, ATextGridBoardDumpsAsItWasWritten) {
+    // The board is refilled once it is built: with nothing to drop in, a top-row gap stays.
+    StructInformationGamePlay nothingDropsIn = leveldriver::TextGridLevel::defaultRecord();
+    nothingDropsIn.type.clear();
     GameScene* level = buildLevel(leveldriver::TextGridLevel(gridOf({
-        "1 2 3",
-        "4/2 . _",
-    })));
+        "1 . 3",
+        "4/2 2 _",
+    })).record(nothingDropsIn));
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(board(), "3x2\n1 2 3\n4/2 . _\n");
+    EXPECT_EQ(board(), "3x2\n1 . 3\n4/2 2 _\n");
 }
 
 TEST_F(BoardBuildingTest, OverlaysCoversAndDirtReadBackInTheDumpNotation) {
