@@ -39,10 +39,13 @@ bool liveCover(const CellSprite* cover) {
 }
 
 // Walks the four directions from a pivot (left from the pivot, then right of it; up from the
-// pivot, then below it); `joins(column, row)` decides each position. Short runs are emptied.
+// pivot, then below it) into `runs`, whose buffers are reused; `joins(column, row)` decides
+// each position. Short runs are emptied.
 template <typename Joins>
-RunList walkRuns(int column, int row, int columns, int rows, Joins joins) {
-    RunList runs(2);
+void walkRuns(RunList& runs, int column, int row, int columns, int rows, Joins joins) {
+    runs.resize(2);
+    runs[0].clear();
+    runs[1].clear();
     for (int c = column; c >= 0 && joins(c, row); --c) runs[0].emplace_back(c, row);
     for (int c = column + 1; c < columns && joins(c, row); ++c) runs[0].emplace_back(c, row);
     for (int r = row; r >= 0 && joins(column, r); --r) runs[1].emplace_back(column, r);
@@ -50,7 +53,47 @@ RunList walkRuns(int column, int row, int columns, int rows, Joins joins) {
     for (auto& run : runs) {
         if (run.size() < 3) run.clear();
     }
-    return runs;
+}
+
+// Runs on the live board: fruits of the pivot's kind with its frame stamp (kind 8 also of its
+// level); in strict mode a live cover ends a direction.
+void liveRuns(const GameScene& scene, int column, int row, bool strict, RunList& runs) {
+    const FruitSprite* pivot = scene.fruitAt(column, row);
+    if (!pivot) {
+        runs.resize(2);
+        runs[0].clear();
+        runs[1].clear();
+        return;
+    }
+    const int kind = pivot->getID();
+    const int level = pivot->getLevel();
+    const unsigned char stamp = pivot->getIndexCheck();
+    walkRuns(runs, column, row, scene.columns(), scene.rows(), [&](int c, int r) {
+        const FruitSprite* f = scene.fruitAt(c, r);
+        if (!f || f->getID() == kNoRunKind || f->getID() != kind) return false;
+        if (f->getIndexCheck() != stamp) return false;
+        if (kind == kSameLevelKind && f->getLevel() != level) return false;
+        return !(strict && liveCover(f->getEffect()));
+    });
+}
+
+// Runs on a board copy: kinds alone (kind 8 with its level); stamps and covers play no part.
+void copyRuns(const BoardCopy& board, int column, int row, RunList& runs) {
+    const int columnCount = static_cast<int>(board.size());
+    const int rowCount = columnCount > 0 ? static_cast<int>(board[0].size()) : 0;
+    if (column < 0 || row < 0 || column >= columnCount || row >= rowCount) {
+        runs.resize(2);
+        runs[0].clear();
+        runs[1].clear();
+        return;
+    }
+    const Vec2 pivot = board[column][row];
+    walkRuns(runs, column, row, columnCount, rowCount, [&](int c, int r) {
+        const Vec2& e = board[c][r];
+        if (e.x == 0 || e.x == kNoRunKind) return false;
+        if (pivot.x == kSameLevelKind) return e.x == pivot.x && e.y == pivot.y;
+        return e.x == pivot.x;
+    });
 }
 
 // An exchange of two entries of a board copy, undone when it goes out of scope.
@@ -71,18 +114,9 @@ private:
 }  // namespace
 
 RunList GameScene::getRelative(int column, int row, bool strict) {
-    const FruitSprite* pivot = fruitAt(column, row);
-    if (!pivot) return RunList(2);
-    const int kind = pivot->getID();
-    const int level = pivot->getLevel();
-    const unsigned char stamp = pivot->getIndexCheck();
-    return walkRuns(column, row, columns(), rows(), [&](int c, int r) {
-        const FruitSprite* f = fruitAt(c, r);
-        if (!f || f->getID() == kNoRunKind || f->getID() != kind) return false;
-        if (f->getIndexCheck() != stamp) return false;
-        if (kind == kSameLevelKind && f->getLevel() != level) return false;
-        return !(strict && liveCover(f->getEffect()));
-    });
+    RunList runs;
+    liveRuns(*this, column, row, strict, runs);
+    return runs;
 }
 
 BoardCopy& GameScene::getMapInfo() {
@@ -101,16 +135,9 @@ BoardCopy& GameScene::getMapInfo() {
 }
 
 RunList GameScene::getRelativeInMap(int column, int row, const BoardCopy& board) const {
-    const int columnCount = static_cast<int>(board.size());
-    const int rowCount = columnCount > 0 ? static_cast<int>(board[0].size()) : 0;
-    if (column < 0 || row < 0 || column >= columnCount || row >= rowCount) return RunList(2);
-    const Vec2 pivot = board[column][row];
-    return walkRuns(column, row, columnCount, rowCount, [&](int c, int r) {
-        const Vec2& e = board[c][r];
-        if (e.x == 0 || e.x == kNoRunKind) return false;
-        if (pivot.x == kSameLevelKind) return e.x == pivot.x && e.y == pivot.y;
-        return e.x == pivot.x;
-    });
+    RunList runs;
+    copyRuns(board, column, row, runs);
+    return runs;
 }
 
 int GameScene::getLevel(const RunList& runs) const {
@@ -265,7 +292,8 @@ bool GameScene::checkAllMap() {
                 if (!f || f->isMoving()) continue;
                 FruitSprite* body = f->getBody();
                 if (!body || body->getDirtyMove()) continue;
-                const int score = getScore(getRelative(boardIndex(p.x), boardIndex(p.y), false));
+                liveRuns(*this, boardIndex(p.x), boardIndex(p.y), false, searchRuns_);
+                const int score = getScore(searchRuns_);
                 if (score > 0 && score >= bestScore) {
                     bestScore = score;
                     bestIndex = i;
@@ -288,7 +316,8 @@ bool GameScene::checkAllMap() {
             if (!f || f->isMoving()) continue;
             FruitSprite* body = f->getBody();
             if (body && body->getDirtyMove()) continue;
-            const int score = getScore(getRelative(column, row, false));
+            liveRuns(*this, column, row, false, searchRuns_);
+            const int score = getScore(searchRuns_);
             if (score > 0 && score >= bestScore) {
                 bestScore = score;
                 pivot = Vec2(column, row);
@@ -326,9 +355,10 @@ int GameScene::findGroupMap() {
                     const int r2 = pass == 0 ? r : r + 1 - n;
                     if (!exchangeable(*this, copy, c, r, c2, r2)) continue;
                     CopyExchange exchange(copy, Vec2(c, r), Vec2(c2, r2));
-                    if (anyRun(getRelativeInMap(c, r, copy)) || anyRun(getRelativeInMap(c2, r2, copy))) {
-                        return pass == 0 ? 2 : 1;
-                    }
+                    copyRuns(copy, c, r, searchRuns_);
+                    if (anyRun(searchRuns_)) return pass == 0 ? 2 : 1;
+                    copyRuns(copy, c2, r2, searchRuns_);
+                    if (anyRun(searchRuns_)) return pass == 0 ? 2 : 1;
                 }
             }
         }
@@ -341,7 +371,8 @@ std::vector<Vec2> GameScene::getGroupMap() {
     const BoardCopy& copy = getMapInfo();
     for (int c = 0; c < columns(); ++c) {
         for (int r = 0; r < rows(); ++r) {
-            const RunList runs = getRelativeInMap(c, r, copy);
+            copyRuns(copy, c, r, searchRuns_);
+            const RunList& runs = searchRuns_;
             if (!anyRun(runs)) continue;
             const size_t longest = std::max(runs[0].size(), runs[1].size());
             for (size_t k = 0; k < longest; ++k) {
@@ -365,21 +396,24 @@ HintMove GameScene::searchHint() {
                 const int r2 = r + 1 - n;
                 if (!exchangeable(*this, copy, c, r, c2, r2)) continue;
                 CopyExchange exchange(copy, Vec2(c, r), Vec2(c2, r2));
-                const RunList here = getRelativeInMap(c, r, copy);
+                // The run the exchange makes: through (c, r) first, else through the neighbour.
                 bool foundHere = false;
-                if (anyRun(here)) {
-                    hint.run = firstRun(here);
+                copyRuns(copy, c, r, searchRuns_);
+                if (anyRun(searchRuns_)) {
                     hint.to = Vec2(c, r);
                     hint.from = Vec2(c2, r2);
                     foundHere = true;
                 } else {
-                    const RunList there = getRelativeInMap(c2, r2, copy);
-                    if (anyRun(there)) {
-                        hint.run = firstRun(there);
+                    copyRuns(copy, c2, r2, searchRuns_);
+                    if (anyRun(searchRuns_)) {
                         hint.to = Vec2(c2, r2);
                         hint.from = Vec2(c, r);
                         foundHere = true;
                     }
+                }
+                if (foundHere) {
+                    const std::vector<Vec2>& made = firstRun(searchRuns_);
+                    hint.run.assign(made.begin(), made.end());
                 }
                 if (!foundHere) continue;
                 hint.found = true;

@@ -215,7 +215,9 @@ TEST_F(InputTest, EverySwapRefusalLeavesTheBoardAsItWas) {
         EXPECT_EQ(scene->movesLeft, moves);
         EXPECT_EQ(scene->roundStamp, round);
         for (const Vec2 p : {c.from, c.to}) {
-            if (FruitSprite* f = scene->fruitAt(p.x, p.y)) EXPECT_EQ(f->getFakeBody(), nullptr);
+            if (FruitSprite* f = scene->fruitAt(p.x, p.y)) {
+                EXPECT_EQ(f->getFakeBody(), nullptr);
+            }
         }
     }
 }

@@ -138,7 +138,9 @@ TEST_F(RefillTest, OnePassFillsEachEmptyCellFromItsSource) {
                 ASSERT_NE(was, before.end());
                 EXPECT_EQ(was->second, s.from);
                 EXPECT_EQ(f->getPostionCell(), s.cell);
-                if (!(s.from == s.cell)) EXPECT_TRUE(f->isMoving());
+                if (!(s.from == s.cell)) {
+                    EXPECT_TRUE(f->isMoving());
+                }
             }
         }
         if (c.check) c.check(*scene);
