@@ -8,7 +8,6 @@
 #include <chrono>
 #include <string>
 
-#include "BenchCounters.h"
 #include "engine/base/Random.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -18,6 +17,10 @@
 #include "gameplay/LevelSource.h"
 #include "state/DatabaseController.h"
 #include "toolkit/WProgressTimer.h"
+
+// The program's allocation count and its one level world (GameplayBench.cpp).
+long long gameplayBenchAllocations();
+leveldriver::GameplayWorld& gameplayBenchWorld();
 
 namespace {
 
@@ -34,7 +37,7 @@ std::string nineByNine() {
 
 class FrameBench {
 public:
-    explicit FrameBench(bool render) : world_(benchGameplayWorld()) {
+    explicit FrameBench(bool render) : world_(gameplayBenchWorld()) {
         engine::Director::getInstance()->setRenderEnabled(render);
         engine::Random::shared().seed(5489);
         StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
@@ -136,9 +139,9 @@ void BM_FrameBusyBoard(benchmark::State& state) {
             bench.fireBusyBoard();
             state.ResumeTiming();
         }
-        const long long before = heapAllocationsSoFar();
+        const long long before = gameplayBenchAllocations();
         bench.frame();
-        allocated += heapAllocationsSoFar() - before;
+        allocated += gameplayBenchAllocations() - before;
         ++frames;
     }
     report(state, bench, allocated, frames);
@@ -177,9 +180,9 @@ void BM_FrameSteadyBoard(benchmark::State& state) {
             lift();
             state.ResumeTiming();
         }
-        const long long before = heapAllocationsSoFar();
+        const long long before = gameplayBenchAllocations();
         bench.frame();
-        allocated += heapAllocationsSoFar() - before;
+        allocated += gameplayBenchAllocations() - before;
         ++frames;
     }
     report(state, bench, allocated, frames);
@@ -196,9 +199,9 @@ void BM_FrameIdleBoard(benchmark::State& state) {
     long long allocated = 0;
     long long frames = 0;
     for (auto _ : state) {
-        const long long before = heapAllocationsSoFar();
+        const long long before = gameplayBenchAllocations();
         bench.frame();
-        allocated += heapAllocationsSoFar() - before;
+        allocated += gameplayBenchAllocations() - before;
         ++frames;
     }
     report(state, bench, allocated, frames);

@@ -17,7 +17,6 @@
 #include "engine/tilemap/TmxMap.h"
 #include "gameplay/GameScene.h"
 #include "level_driver/GameplayWorld.h"
-#include "BenchCounters.h"
 #include "state/DatabaseController.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WSkeleton.h"
@@ -45,8 +44,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-long long heapAllocationsSoFar() { return allocations.load(std::memory_order_relaxed); }
 
 namespace {
 
@@ -206,7 +203,9 @@ BENCHMARK(BM_FruitSkeletonBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-leveldriver::GameplayWorld& benchGameplayWorld() { return BenchWorld::get().world; }
+// For the other benchmark files of this program.
+long long gameplayBenchAllocations() { return allocations.load(); }
+leveldriver::GameplayWorld& gameplayBenchWorld() { return BenchWorld::get().world; }
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
