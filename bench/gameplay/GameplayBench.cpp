@@ -203,6 +203,10 @@ BENCHMARK(BM_FruitSkeletonBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+// For the other benchmark files of this program.
+long long gameplayBenchAllocations() { return allocations.load(); }
+leveldriver::GameplayWorld& gameplayBenchWorld() { return BenchWorld::get().world; }
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
