@@ -293,9 +293,9 @@ bool GameScene::checkAllMap() {
                 FruitSprite* body = f->getBody();
                 if (!body || body->getDirtyMove()) continue;
                 liveRuns(*this, boardIndex(p.x), boardIndex(p.y), false, searchRuns_);
-                const int score = getScore(searchRuns_);
-                if (score > 0 && score >= bestScore) {
-                    bestScore = score;
+                const int runScore = getScore(searchRuns_);
+                if (runScore > 0 && runScore >= bestScore) {
+                    bestScore = runScore;
                     bestIndex = i;
                 }
             }
@@ -317,9 +317,9 @@ bool GameScene::checkAllMap() {
             FruitSprite* body = f->getBody();
             if (body && body->getDirtyMove()) continue;
             liveRuns(*this, column, row, false, searchRuns_);
-            const int score = getScore(searchRuns_);
-            if (score > 0 && score >= bestScore) {
-                bestScore = score;
+            const int runScore = getScore(searchRuns_);
+            if (runScore > 0 && runScore >= bestScore) {
+                bestScore = runScore;
                 pivot = Vec2(column, row);
             }
         }

@@ -7,7 +7,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Random.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/label/Label.h"
 #include "engine/math/Color.h"
 #include "engine/ui/ParticleBurst.h"

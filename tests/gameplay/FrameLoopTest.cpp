@@ -7,7 +7,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Random.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/label/Label.h"
 #include "gameplay/GameScene.h"
 #include "state/DatabaseController.h"
@@ -66,7 +66,7 @@ TEST_F(FrameLoop, FallingFruitLandsOnItsCentreInTheFrameTheSpeedsGive) {
         FruitSprite* f = dropFrom(1, 2, row.above);
         int frames = 0;
         while (f->isMoving() && frames < 60) {
-            engine::testing::runFrames(1);
+            testsupport::runFrames(1);
             ++frames;
         }
         EXPECT_EQ(frames, row.frame);
@@ -95,7 +95,7 @@ TEST_F(FrameLoop, FallingFruitIsHeldOneCellAboveAFruitStillFallingBelowIt) {
         FruitSprite* falling = dropFrom(1, row.row, 50.0f);
         falling->activeQueue(row.landed);
         const float step = 700.0f / 60.0f;
-        engine::testing::runFrames(1);
+        testsupport::runFrames(1);
         const float cell = level_->cellSize.height;
         if (row.held) {
             EXPECT_FLOAT_EQ(falling->getPositionY(), below->getPositionY() + cell);
@@ -113,7 +113,7 @@ TEST_F(FrameLoop, LandingMarksTheBoardChangedOnlyWhenTheFruitMoved) {
         ASSERT_NE(build(kBoard), nullptr);
         level_->holdBusy();
         FruitSprite* f = dropFrom(2, 2, above);
-        ASSERT_TRUE(engine::testing::runUntil([&] { return !f->isMoving(); }, 1.0));
+        ASSERT_TRUE(testsupport::runUntil([&] { return !f->isMoving(); }, 1.0));
         EXPECT_EQ(level_->boardDirty, above > 0.0f);
         level_->releaseBusy();
         EXPECT_TRUE(runUntilIdle());
@@ -133,20 +133,20 @@ TEST_F(FrameLoop, CurtainClosesRenewsTheBoardAndOpensWhateverTheBoardHeight) {
         level_->startCurtain();
         int closing = 0;
         while (level_->curtainState == 1 && closing < 40) {
-            engine::testing::runFrames(1);
+            testsupport::runFrames(1);
             ++closing;
         }
         EXPECT_LE(closing, 25);
         EXPECT_EQ(level_->curtainState, 2);
         EXPECT_FLOAT_EQ(level_->boardClip->getRect().size.height, 0.0f);
         // Half the turn.
-        engine::testing::runFor(0.375);
+        testsupport::runFor(0.375);
         EXPECT_NEAR(level_->curtain->getRotation(), 90.0f, 5.0f);
-        ASSERT_TRUE(engine::testing::runUntil([&] { return level_->curtainState == 3; }, 1.0));
+        ASSERT_TRUE(testsupport::runUntil([&] { return level_->curtainState == 3; }, 1.0));
         EXPECT_FLOAT_EQ(level_->curtain->getRotation(), 0.0f);
         int opening = 0;
         while (level_->curtainState == 3 && opening < 40) {
-            engine::testing::runFrames(1);
+            testsupport::runFrames(1);
             ++opening;
         }
         EXPECT_LE(opening, 26);
@@ -154,7 +154,7 @@ TEST_F(FrameLoop, CurtainClosesRenewsTheBoardAndOpensWhateverTheBoardHeight) {
         EXPECT_FLOAT_EQ(level_->boardClip->getRect().size.height, full);
         EXPECT_EQ(level_->getBusyCount(), before);
         EXPECT_FALSE(level_->boosterBusy);
-        engine::testing::runFor(0.5);
+        testsupport::runFor(0.5);
         for (int tag : {1, 2}) EXPECT_EQ(level_->curtain->getChildByTag(tag)->getOpacity(), 0);
         EXPECT_TRUE(runUntilIdle());
     }
@@ -164,7 +164,7 @@ TEST_F(FrameLoop, CurtainClosesRenewsTheBoardAndOpensWhateverTheBoardHeight) {
 
 TEST_F(FrameLoop, BoardWithoutRiversNeverCountsTowardsAWave) {
     ASSERT_NE(build(kBoard), nullptr);
-    engine::testing::runFor(5.0);
+    testsupport::runFor(5.0);
     EXPECT_FLOAT_EQ(level_->riverWaveTimer, 2.0f);
 }
 
@@ -172,7 +172,7 @@ TEST_F(FrameLoop, WaterTapBesideARiverIsSweptAndCountedOnce) {
     ASSERT_NE(build("9 1r> 2 3\n5 4 1 3\n2 3 5 1\n4 4 5 4\n", record({TaskGame{2, 5, 0, 9}}), false), nullptr);
     FruitSprite* tap = fruit(0, 0);
     // The sweep takes 1.3 s; gravity waits 1.5 s.
-    engine::testing::runFor(1.4);
+    testsupport::runFor(1.4);
     EXPECT_EQ(fruit(0, 0), nullptr);
     EXPECT_TRUE(tap->isDestroy());
     EXPECT_EQ(level_->tasks[0]->progress, 1);
@@ -190,10 +190,10 @@ TEST_F(FrameLoop, DirtOverlaySoilsACleanFruitOnceAndThenLeavesItAlone) {
     ASSERT_NE(build("1 2 3 2\n5m 4 1 3\n2 3 5 1\n4 4 5 4\n"), nullptr);
     FruitSprite* f = fruit(0, 1);
     EXPECT_TRUE(f->iisDirty());
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     auto* actions = engine::Director::getInstance()->getActionManager();
     for (int frame = 0; frame < 30; ++frame) {
-        engine::testing::runFrames(1);
+        testsupport::runFrames(1);
         EXPECT_EQ(actions->runningActionCount(f), 0u);
         EXPECT_EQ(actions->runningActionCount(f->getBody()), 0u);
     }
@@ -207,12 +207,12 @@ TEST_F(FrameLoop, OverlayRulesWaitForLandingWhileTheFruitTimersRunOn) {
     f->setDirtyy(false);
     dropFrom(0, 1, 260.0f);
     f->setDelayBonusScore(0.05f);
-    engine::testing::runFrames(6);
+    testsupport::runFrames(6);
     ASSERT_TRUE(f->isMoving());
     EXPECT_FALSE(f->iisDirty());
     EXPECT_TRUE(f->isZoom());
-    ASSERT_TRUE(engine::testing::runUntil([&] { return !f->isMoving(); }, 1.0));
-    engine::testing::runFrames(1);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !f->isMoving(); }, 1.0));
+    testsupport::runFrames(1);
     EXPECT_TRUE(f->iisDirty());
     level_->releaseBusy();
     EXPECT_TRUE(runUntilIdle());
@@ -222,7 +222,7 @@ TEST_F(FrameLoop, SpreadingOverlayCoversOnlyFruitsArrivedThisTurnAndReArmsItsCov
     // Built fruits carry the turn stamp the level starts with: they have arrived this turn.
     ASSERT_NE(build("1s 2 3 2\n5 4 1 3\n2 3 5 1\n4 4 5 4\n", record(), false), nullptr);
     FruitSprite* earlier = fruit(0, 0);
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     CellSprite* cover = earlier->getEffect();
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->getID(), 4);
@@ -232,17 +232,17 @@ TEST_F(FrameLoop, SpreadingOverlayCoversOnlyFruitsArrivedThisTurnAndReArmsItsCov
     cover->destroySprite(true);
     cover->setHeal(0);
     cover->setEffectRunning(true);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_FALSE(cover->isDestroy());
     EXPECT_EQ(cover->getHeal(), 1);
-    ASSERT_TRUE(engine::testing::runUntil([&] { return !cover->getEffectRunning(); }, 1.0));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !cover->getEffectRunning(); }, 1.0));
     EXPECT_EQ(cover->getID(), 4);
 
     // A fruit from an earlier turn is left uncovered.
     ASSERT_NE(build("1 2 3 2\n5s 4 1 3\n2 3 5 1\n4 4 5 4\n", record(), false), nullptr);
     FruitSprite* old = fruit(0, 1);
     if (FruitSprite* body = old->getBody()) body->setCurrentRound(level_->roundStamp + 1);
-    engine::testing::runFrames(5);
+    testsupport::runFrames(5);
     EXPECT_EQ(old->getEffect(), nullptr);
 }
 
@@ -295,7 +295,7 @@ TEST_F(FrameLoop, QueuedFruitsThatSurviveStayOnTheBoard) {
     tough->setHeal(2);
     tough->setTempleLevel(3);
     level_->destroyQueue.push_back(tough);
-    engine::testing::runFrames(2);
+    testsupport::runFrames(2);
     EXPECT_EQ(fruit(2, 1), tough);
     EXPECT_EQ(tough->getLevel(), 3);
     EXPECT_FALSE(tough->isDestroy());
@@ -311,7 +311,7 @@ TEST_F(FrameLoop, UpgradedKindEightPlaysItsAnimationAndDiesLater) {
     FruitSprite* f = fruit(1, 1);
     f->setDelayDestroy(0.01f);
     bool upgraded = false;
-    ASSERT_TRUE(engine::testing::runUntil(
+    ASSERT_TRUE(testsupport::runUntil(
         [&] {
             upgraded = upgraded || (fruit(1, 1) == f && f->getLevel() == 3 && level_->getBusyCount() > 0);
             return fruit(1, 1) != f;
@@ -329,7 +329,7 @@ TEST_F(FrameLoop, IdleTurnEndShowsTheGuideFindsAMoveAndHintsAfterThreeSeconds) {
     guided.focus[0] = {LevelPoint{0, 3}, LevelPoint{1, 3}, LevelPoint{2, 3}};
     guided.swap[0] = {LevelPoint{2, 3}, LevelPoint{3, 3}};
     ASSERT_NE(build(kBoard, guided, false), nullptr);
-    EXPECT_TRUE(engine::testing::runUntil([&] { return level_->guideShown; }, 5.0));
+    EXPECT_TRUE(testsupport::runUntil([&] { return level_->guideShown; }, 5.0));
 
     struct Row {
         int guideStep;
@@ -341,10 +341,10 @@ TEST_F(FrameLoop, IdleTurnEndShowsTheGuideFindsAMoveAndHintsAfterThreeSeconds) {
         r.focusCount = row.guideStep;
         ASSERT_NE(build(kBoard, r), nullptr);
         level_->inputReady = false;
-        engine::testing::runFrames(1);
+        testsupport::runFrames(1);
         EXPECT_TRUE(level_->inputReady);
         level_->clearSuggest();
-        engine::testing::runFor(3.2);
+        testsupport::runFor(3.2);
         EXPECT_EQ(level_->hintShown, row.hint);
     }
 }
@@ -354,11 +354,11 @@ TEST_F(FrameLoop, TurnStampAdvancesOncePerIdlePeriodAfterHalfASecond) {
     level_->clearSuggest();
     level_->roundCounted = false;
     const std::uint8_t start = level_->roundStamp;
-    engine::testing::runFor(0.45);
+    testsupport::runFor(0.45);
     EXPECT_EQ(level_->roundStamp, start);
-    engine::testing::runFor(0.1);
+    testsupport::runFor(0.1);
     EXPECT_EQ(level_->roundStamp, static_cast<std::uint8_t>(start + 1));
-    engine::testing::runFor(2.0);
+    testsupport::runFor(2.0);
     EXPECT_EQ(level_->roundStamp, static_cast<std::uint8_t>(start + 1));
 }
 
@@ -380,11 +380,11 @@ TEST_F(FrameLoop, ResultIsAskedForOnceAndWaitsForAShownResultBox) {
         recorder().resultBoxShown = true;
         if (row.won) level_->tasks[0]->progress = 5;
         level_->movesLeft = 0;
-        engine::testing::runFor(1.0);
+        testsupport::runFor(1.0);
         EXPECT_EQ(callsOf("hook processShowResult"), 0);
         EXPECT_TRUE(level_->levelOver);
         recorder().resultBoxShown = false;
-        engine::testing::runFor(1.0);
+        testsupport::runFor(1.0);
         const auto calls = recorder().callsStartingWith("hook processShowResult");
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0], row.call);
@@ -398,7 +398,7 @@ TEST_F(FrameLoop, RabbitLevelWithoutFruitTasksShowsNoRabbit) {
     r.animal = 1;
     r.focusCount = 3;
     ASSERT_NE(build(kBoard, r), nullptr);
-    engine::testing::runFor(1.0);
+    testsupport::runFor(1.0);
     EXPECT_EQ(level_->rabbit, nullptr);
     EXPECT_EQ(logLinesContaining("showRabbit"), 0);
     EXPECT_EQ(logLinesContaining("getVecRandom"), 0);
@@ -451,7 +451,7 @@ TEST_F(FrameLoop, ValidSwapBringsBothPicturesOverAndQueuesTheRun) {
     ASSERT_NE(right, nullptr);
     int frames = 0;
     while (level_->swapFruitsMoving > 0 && frames < 30) {
-        engine::testing::runFrames(1);
+        testsupport::runFrames(1);
         ++frames;
     }
     // One cell of 130 points at 800 points per second.
@@ -468,7 +468,7 @@ TEST_F(FrameLoop, InvalidSwapGoesOverAndBackAndSpendsNoMove) {
     const std::string before = board();
     const int moves = level_->movesLeft;
     swipe(0, 0, SwipeDirection::Right);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_TRUE(level_->boardMoving);
     ASSERT_TRUE(runUntilIdle());
     EXPECT_EQ(board(), before);
@@ -500,23 +500,23 @@ TEST_F(HelpPage, AfterTheGuidedSequenceTheCurtainBringsTheTutorialBack) {
     r.swap[0] = {LevelPoint{2, 3}, LevelPoint{3, 3}};
     ASSERT_NE(build(kBoard, r, false), nullptr);
     ASSERT_TRUE(level_->helpMode);
-    ASSERT_TRUE(engine::testing::runUntil([&] { return level_->guideShown; }, 5.0));
+    ASSERT_TRUE(testsupport::runUntil([&] { return level_->guideShown; }, 5.0));
     const std::string tutorial = board();
 
     // The guided moves are over.
     level_->guideShown = false;
     level_->guideStep = 2;
-    ASSERT_TRUE(engine::testing::runUntil([&] { return !level_->isScheduled(GameScene::UPDATE_GAME_KEY); }, 2.0));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !level_->isScheduled(GameScene::UPDATE_GAME_KEY); }, 2.0));
     EXPECT_EQ(level_->getBusyCount(), 1);
-    engine::testing::runFor(0.9);
+    testsupport::runFor(0.9);
     EXPECT_EQ(level_->curtainState, 0);
-    engine::testing::runFor(0.2);
+    testsupport::runFor(0.2);
     EXPECT_EQ(level_->curtainState, 1);
     EXPECT_TRUE(level_->isScheduled(GameScene::UPDATE_GAME_KEY));
-    ASSERT_TRUE(engine::testing::runUntil([&] { return level_->curtainState == 4; }, 3.0));
+    ASSERT_TRUE(testsupport::runUntil([&] { return level_->curtainState == 4; }, 3.0));
     EXPECT_EQ(level_->guideStep, 0);
     EXPECT_EQ(level_->getBusyCount(), 0);
-    EXPECT_TRUE(engine::testing::runUntil([&] { return level_->guideShown; }, 5.0));
+    EXPECT_TRUE(testsupport::runUntil([&] { return level_->guideShown; }, 5.0));
     EXPECT_EQ(board(), tutorial);
 }
 
@@ -537,7 +537,7 @@ TEST_F(FrameLoop, FruitThroughAHoleSpeedsUpComesOutAboveTheExitAndLandsBelowIt) 
     bool sped = true;
     bool cameOutAbove = false;
     bool filledEarly = false;
-    ASSERT_TRUE(engine::testing::runUntil(
+    ASSERT_TRUE(testsupport::runUntil(
         [&] {
             auto* inHole = dynamic_cast<FruitSprite*>(entrance->getUserObject());
             if (inHole) {

@@ -15,7 +15,7 @@
 #include "toolkit/WSprite.h"
 
 using engine::Vec2;
-using engine::testing::TouchDriver;
+using testsupport::TouchDriver;
 
 namespace {
 
@@ -279,10 +279,10 @@ TEST_F(InputTest, AValidExchangeTradesBodiesSpendsAMoveAndPulsesTheCount) {
         EXPECT_EQ(scene->roundStamp, static_cast<std::uint8_t>(round + 1));
         EXPECT_EQ(scene->fruitAt(0, 2)->getBody()->getCurrentRound(), scene->roundStamp);
         EXPECT_EQ(scene->movesLabel->getString(), std::to_string(moves));
-        engine::testing::runFrames(14);
+        testsupport::runFrames(14);
         EXPECT_EQ(scene->movesLabel->getString(), std::to_string(moves));
         EXPECT_GT(scene->movesLabel->getScale(), 1.1f);
-        engine::testing::runFrames(2);
+        testsupport::runFrames(2);
         EXPECT_EQ(scene->movesLabel->getString(), std::to_string(scene->movesLeft));
     }
 }
@@ -374,7 +374,7 @@ protected:
         if (!scene) return nullptr;
         scene->guideShown = true;
         scene->focusMap(scene->guideFocus[scene->guideStep]);
-        engine::testing::runFrames(1);
+        testsupport::runFrames(1);
         return scene;
     }
     static int enabledCount(const GameScene& scene) {
@@ -404,9 +404,9 @@ TEST_F(GuideTest, TheGuideFreesOnlyItsSwapAndShowsTheHandAndTheCutOuts) {
     const Vec2 first = scene->cellAt(3, 0)->getPosition();
     const Vec2 second = scene->cellAt(2, 0)->getPosition();
     EXPECT_LT(scene->guideHand->getPosition().distance(first), 2.0f);
-    engine::testing::runFor(0.5 - 1.0 / 60);
+    testsupport::runFor(0.5 - 1.0 / 60);
     EXPECT_LT(scene->guideHand->getPosition().distance((first + second) * 0.5f), 4.0f);
-    engine::testing::runFor(0.5 + 1.0 / 60);
+    testsupport::runFor(0.5 + 1.0 / 60);
     EXPECT_LT(scene->guideHand->getPosition().distance(first), 4.0f);
 
     ASSERT_EQ(scene->guideStencil->getChildrenCount(), 2u);
@@ -415,7 +415,7 @@ TEST_F(GuideTest, TheGuideFreesOnlyItsSwapAndShowsTheHandAndTheCutOuts) {
     scene->focusMap(scene->guideFocus[0]);
     engine::Node* cut = scene->guideStencil->getChildren().at(scene->guideStencil->getChildrenCount() - 1);
     EXPECT_FLOAT_EQ(cut->getScale(), 1.5f);
-    engine::testing::runFor(0.25);
+    testsupport::runFor(0.25);
     EXPECT_FLOAT_EQ(cut->getScale(), 1.0f);
 }
 
@@ -437,7 +437,7 @@ TEST_F(GuideTest, TheGuidedSwapTakesTheGuideDownAndOnlyItWorks) {
     // The hand, two cut-outs and two strokes are back.
     EXPECT_EQ(pools->getPoolSize(WPoolManager::SPRITE), spritesIdle + 5);
     EXPECT_EQ(enabledCount(*scene), scene->columns() * scene->rows());
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_FALSE(scene->guideLayer->isVisible());
 }
 

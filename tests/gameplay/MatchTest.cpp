@@ -203,7 +203,7 @@ TEST_F(MatchTest, MergingGroupsGoToTheMergeInsteadOfTheQueue) {
         int left = 0;
         for (int c = 0; c < 3; ++c) left += scene->fruitAt(c, 0) ? 1 : 0;
         EXPECT_EQ(left, 1);
-        engine::testing::runUntil([scene] { return scene->getBusyCount() == 0; }, 5.0);
+        testsupport::runUntil([scene] { return scene->getBusyCount() == 0; }, 5.0);
     }
 }
 
@@ -213,7 +213,7 @@ TEST_F(MatchTest, ALevelOneFruitOfAGroupIsHeldByTheFocusFlashUntilItEnds) {
     EXPECT_TRUE(scene->checkAllMap());
     FruitSprite* member = scene->fruitAt(1, 0);
     EXPECT_TRUE(member->isEffect());
-    engine::testing::runFor(7 * 0.05 + 0.1);
+    testsupport::runFor(7 * 0.05 + 0.1);
     EXPECT_FALSE(member->isEffect());
 }
 

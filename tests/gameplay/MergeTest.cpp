@@ -17,7 +17,7 @@ class MergeTest : public BoardRulesFixture {
 protected:
     bool landAll() {
         GameScene* scene = levelScene();
-        return engine::testing::runUntil([scene] { return scene->getBusyCount() == 0; }, 5.0);
+        return testsupport::runUntil([scene] { return scene->getBusyCount() == 0; }, 5.0);
     }
 };
 
@@ -79,7 +79,7 @@ TEST_F(MergeTest, TheOriginCollectsTheGroupAndLevelsUpByItsSize) {
         EXPECT_EQ(scene->fruitAt(0, 0), origin);
         EXPECT_EQ(scene->deadFruits.size(), c.cells.size() - 1);
         if (origin->getID() == 8) {
-            engine::testing::runFor(1.0);
+            testsupport::runFor(1.0);
             EXPECT_EQ(origin->getDelayDestroy() > 0.0f, c.level == 3);
         }
     }
@@ -137,16 +137,16 @@ TEST_F(MergeTest, TheDestroyFlashPlaysOnAReusedSpriteAndCallsBackOnce) {
     WSprite* sprite = scene->gameEffects.at(scene->gameEffects.size() - 1);
     EXPECT_EQ(sprite->getParent(), scene->boardNode);
     EXPECT_EQ(sprite->getPosition(), Vec2(10, 20));
-    engine::testing::runFor(0.5);
+    testsupport::runFor(0.5);
     EXPECT_EQ(ended, 0);
-    engine::testing::runFor(0.2);
+    testsupport::runFor(0.2);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(sprite->isVisible());
     const size_t sprites = scene->gameEffects.size();
     scene->showEffectDestroy(nullptr, Vec2(0, 0), nullptr);
     EXPECT_EQ(scene->gameEffects.size(), sprites);
     EXPECT_TRUE(sprite->isVisible());
-    engine::testing::runFor(1.0);
+    testsupport::runFor(1.0);
     EXPECT_EQ(ended, 1);
 }
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "gameplay/GameScene.h"
 #include "level_driver/GameplayWorld.h"
 #include "support/gameplay/GameplayFixture.h"
@@ -81,7 +81,7 @@ protected:
             }
         }
         level_->holdBusy();
-        EXPECT_TRUE(engine::testing::runUntil(
+        EXPECT_TRUE(testsupport::runUntil(
             [&] {
                 return level_->getBusyCount() == 1 && level_->activeEffects.empty() &&
                        level_->destroyQueue.empty() && !delaysPending();
@@ -92,7 +92,7 @@ protected:
             if (!fruit(cell.first, cell.second)) died.insert(cell);
         }
         level_->releaseBusy();
-        EXPECT_TRUE(engine::testing::runUntil([&] { return atRest(); }, maxSeconds));
+        EXPECT_TRUE(testsupport::runUntil([&] { return atRest(); }, maxSeconds));
         return died;
     }
 
@@ -133,7 +133,7 @@ TEST_P(EveryFiring, ComesToRestWithNothingHeldOrLeftOver) {
                              std::to_string(int(direction.y)) + ") target level " + std::to_string(targetLevel));
                 ASSERT_NE(build(balanceGrid(firing.kind, level, targetLevel)), nullptr);
                 queue(3, 3, direction, firing.kind == 2 ? fruit(4, 3) : nullptr);
-                EXPECT_TRUE(engine::testing::runUntil([&] { return atRest(); }, 30.0));
+                EXPECT_TRUE(testsupport::runUntil([&] { return atRest(); }, 30.0));
                 EXPECT_EQ(level_->getBusyCount(), 0);
                 EXPECT_EQ(level_->activeEffects.size(), 0u);
                 EXPECT_EQ(level_->effectsToFree.size(), 0u);
@@ -148,8 +148,8 @@ TEST_P(EveryFiring, ComesToRestWithNothingHeldOrLeftOver) {
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryFiring,
                          ::testing::Values(Firing{1, 4}, Firing{2, 4}, Firing{3, 4}, Firing{4, 4}, Firing{5, 4},
                                            Firing{6, 4}, Firing{7, 4}, Firing{8, 3}, Firing{9, 4}),
-                         [](const ::testing::TestParamInfo<Firing>& info) {
-                             return "Kind" + std::to_string(info.param.kind);
+                         [](const ::testing::TestParamInfo<Firing>& firing) {
+                             return "Kind" + std::to_string(firing.param.kind);
                          });
 
 // ---- Marks ----
@@ -205,7 +205,7 @@ TEST_F(SpecialEffects, LineMarksByDirectionAndReach) {
         EXPECT_FLOAT_EQ(fruit(0, 0)->getDelayDestroy(), row.own);
         EXPECT_FLOAT_EQ(fruit(0, 5)->getDelayDestroy(), row.far);
         level_->destroyQueue.push_back(fruit(0, 0));
-        EXPECT_TRUE(engine::testing::runUntil([&] { return atRest(); }, 30.0));
+        EXPECT_TRUE(testsupport::runUntil([&] { return atRest(); }, 30.0));
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(SpecialEffects, RingShieldTurnsAwayFromTheBlast) {
     FruitSprite* spinner = fruit(0, 1);
     // The ring starts when the burst ends (1 s) and reaches the spinner's ring slot 0.5 s + 0.1 s
     // per earlier target later.
-    engine::testing::runFor(2.6);
+    testsupport::runFor(2.6);
     bool shielded = false;
     for (engine::Node* child : level_->boardNode->getChildren()) {
         if (child != spinner && child->getPosition() == spinner->getPosition() &&
@@ -248,7 +248,7 @@ TEST_F(SpecialEffects, RingShieldTurnsAwayFromTheBlast) {
         }
     }
     EXPECT_TRUE(shielded);
-    EXPECT_TRUE(engine::testing::runUntil([&] { return atRest(); }, 30.0));
+    EXPECT_TRUE(testsupport::runUntil([&] { return atRest(); }, 30.0));
 }
 
 TEST_F(SpecialEffects, KindThreeRaisesWhatItReachesAndDestroysOnlyItself) {
@@ -310,7 +310,7 @@ TEST_F(SpecialEffects, TomatoBeamsAndAFiringWithoutItsFruit) {
         EXPECT_FLOAT_EQ(beam->getRotation(), WSupport::getDirectionByRotate(beam->getPosition(), target));
     }
     EXPECT_EQ(beams, 2);
-    EXPECT_TRUE(engine::testing::runUntil([&] { return level_->getBusyCount() == 0; }, 5.0));
+    EXPECT_TRUE(testsupport::runUntil([&] { return level_->getBusyCount() == 0; }, 5.0));
 
 }
 
@@ -320,14 +320,14 @@ TEST_F(SpecialEffects, TomatoFiringWithoutItsFruitMarksNothingAndGivesItsCountBa
     level_->createEffect(Vec2(3, 0), Vec2(1, 0), 2, 4, 1, nullptr, nullptr);
     EXPECT_EQ(level_->getBusyCount(), 1);
     EXPECT_FALSE(delaysPending());
-    EXPECT_TRUE(engine::testing::runUntil([&] { return level_->getBusyCount() == 0; }, 1.5));
-    EXPECT_TRUE(engine::testing::runUntil([&] { return atRest(); }, 30.0));
+    EXPECT_TRUE(testsupport::runUntil([&] { return level_->getBusyCount() == 0; }, 1.5));
+    EXPECT_TRUE(testsupport::runUntil([&] { return atRest(); }, 30.0));
 }
 
 TEST_F(SpecialEffects, CellChangeTurnsItsTargetsAndLandingFruitsGetTheRate) {
     ASSERT_NE(build(gridOf({"1 2 3 2", "5 6/3 1 3", "2 3 5 1", "4 4 5 4"})), nullptr);
     queue(1, 1, Vec2(1, 0));
-    EXPECT_TRUE(engine::testing::runUntil([&] { return atRest(); }, 30.0));
+    EXPECT_TRUE(testsupport::runUntil([&] { return atRest(); }, 30.0));
     for (int c = 0; c <= 2; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(level_->cellAt(c, 1)->getID(), 3);

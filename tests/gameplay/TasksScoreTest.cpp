@@ -50,7 +50,7 @@ protected:
     }
 
     bool landed() {
-        return engine::testing::runUntil([&] { return level_->taskFlights == 0; }, 3.0);
+        return testsupport::runUntil([&] { return level_->taskFlights == 0; }, 3.0);
     }
 
     int sounds(const std::string& name) const {
@@ -182,7 +182,7 @@ TEST_F(TasksScore, StarMarksLightOnceEachAtTheirShare) {
     level_->doTask(2, 1, piece(1, 1, 0), false);
     EXPECT_EQ(level_->starsEarned, 2);
     EXPECT_EQ(sounds("snd_star_achieved.mp3"), 2);
-    engine::testing::runFor(0.3);
+    testsupport::runFor(0.3);
     EXPECT_FLOAT_EQ(level_->scoreBar->getPercentage(), 40.0f);
 }
 
@@ -200,7 +200,7 @@ TEST_F(TasksScore, LevelsWithoutAShareToMeasureKeepAnEmptyBar) {
         SCOPED_TRACE(row.name);
         ASSERT_NE(build(row.tasks, row.totalScore), nullptr);
         level_->doTask(2, 1, piece(1, 3, 0), false);
-        engine::testing::runFor(0.3);
+        testsupport::runFor(0.3);
         EXPECT_FLOAT_EQ(level_->scoreBar->getPercentage(), 0.0f);
         EXPECT_EQ(level_->starsEarned, 0);
     }
@@ -222,7 +222,7 @@ TEST_F(TasksScore, ScoreBoxShowsAQuarterOfTheStoredScore) {
     ASSERT_NE(build({TaskGame{2, 10, 0, 1}}), nullptr);
     level_->addScore(25);
     EXPECT_EQ(level_->score, 100);
-    engine::testing::runFor(0.4);
+    testsupport::runFor(0.4);
     EXPECT_EQ(level_->scoreLabel->getString(), "25");
 }
 
@@ -239,7 +239,7 @@ TEST_F(TasksScore, StarLightsShowTheirOwnValueAndBurstIntoTheScoreBox) {
     EXPECT_EQ(level_->resultScore, 1200);
     EXPECT_EQ(numberOnLight(), "3");
     engine::ParticleBurst* burst = nullptr;
-    ASSERT_TRUE(engine::testing::runUntil(
+    ASSERT_TRUE(testsupport::runUntil(
         [&] {
             for (engine::Node* child : level_->getChildren()) {
                 if (auto* found = dynamic_cast<engine::ParticleBurst*>(child)) burst = found;
@@ -257,7 +257,7 @@ TEST_F(TasksScore, StarLightsShowTheirOwnValueAndBurstIntoTheScoreBox) {
     level_->addStarScore(5);
     EXPECT_EQ(level_->gameEffects.size(), lights);
     EXPECT_EQ(numberOnLight(), "5");
-    ASSERT_TRUE(engine::testing::runUntil([&] { return level_->score == 4 * 800; }, 5.0));
+    ASSERT_TRUE(testsupport::runUntil([&] { return level_->score == 4 * 800; }, 5.0));
 }
 
 TEST_F(TasksScore, QuantityByIdCountsKindTimesLevelAndDirtByItsSign) {

@@ -60,7 +60,7 @@ TEST_F(DirectorFrame, RenderingOffSkipsOnlyTheVisitAndRender) {
 
     EXPECT_TRUE(director()->isRenderEnabled());
     director()->setRenderEnabled(false);
-    engine::testing::runFrames(1);
+    testsupport::runFrames(1);
     EXPECT_EQ(record, (std::vector<std::string>{"action", "timer", "posted", "destructor"}));
 }
 
