@@ -13,7 +13,7 @@
 
 class DatabaseController;
 
-class StateFixture : public engine::testing::EngineFixture {
+class StateFixture : public testsupport::EngineFixture {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -60,7 +60,7 @@ bool GameplayFixture::runUntilIdle(double maxSeconds) {
         return false;
     }
     GameScene* level = scene_.get();
-    return engine::testing::runUntil([level] { return leveldriver::isBoardIdle(*level); }, maxSeconds);
+    return testsupport::runUntil([level] { return leveldriver::isBoardIdle(*level); }, maxSeconds);
 }
 
 engine::Vec2 GameplayFixture::worldPointOfCell(int column, int row) const {
@@ -78,11 +78,11 @@ void GameplayFixture::swipe(int column, int row, SwipeDirection direction) {
         case SwipeDirection::Up: to.y += step; break;
         case SwipeDirection::Down: to.y -= step; break;
     }
-    engine::testing::TouchDriver().drag(from, to, 4);
+    testsupport::TouchDriver().drag(from, to, 4);
 }
 
 void GameplayFixture::tapCell(int column, int row) {
-    engine::testing::TouchDriver().tap(worldPointOfCell(column, row));
+    testsupport::TouchDriver().tap(worldPointOfCell(column, row));
 }
 
 std::string GameplayFixture::board() const { return scene_ ? dumpBoard(*scene_) : std::string(); }

@@ -15,7 +15,7 @@
 
 enum class SwipeDirection { Left, Right, Up, Down };
 
-class GameplayFixture : public engine::testing::EngineFixture {
+class GameplayFixture : public testsupport::EngineFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
