@@ -3,10 +3,12 @@
 #include <new>
 
 #include "dialogs/DialogFrame.h"
+#include "dialogs/MissionRow.h"
 #include "engine/base/Creation.h"
 #include "gameplay/FruitSprite.h"
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WLabel.h"
+#include "toolkit/WPoolManager.h"
 #include "toolkit/WSprite.h"
 
 using engine::Vec2;
@@ -33,3 +35,23 @@ bool BoxIntroGame::init() {
         DialogFrame::addCallbackButton(background_, "btn_continue.png", Vec2(size.x / 2, 400), &onClose, false);
     return true;
 }
+
+void BoxIntroGame::setMission(std::vector<StructMission> missions) {
+    WPoolManager::getInstance()->privateChildrenObject(missionNode_);
+    missionNode_->removeAllChildren(true);
+    listObject_.clear();
+    const int n = static_cast<int>(missions.size());
+    for (int i = 0; i < n; ++i) {
+        const StructMission& mission = missions[static_cast<std::size_t>(i)];
+        const float x = missionX(i, n);
+        if (FruitSprite* body = FruitSprite::createFruitBody(mission.name)) {
+            missionNode_->addChild(body, 5);
+            body->setAnchorPoint(Vec2(0.5f, 0.0f));
+            body->setPosition(Vec2(x, -110));
+            listObject_.push_back(body);
+        }
+        DialogFrame::addLabel(missionNode_, std::to_string(mission.target), 70, Vec2(x, 50));
+    }
+}
+
+engine::RefVector<FruitSprite> BoxIntroGame::getListObject() const { return listObject_; }

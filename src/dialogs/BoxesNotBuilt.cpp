@@ -8,14 +8,11 @@
 #include "dialogs/BoxBuyHeath.h"
 #include "dialogs/BoxHelp.h"
 #include "dialogs/BoxInappPurchase.h"
-#include "dialogs/BoxIntroGame.h"
 #include "dialogs/BoxInviteBig.h"
 #include "dialogs/BoxMail.h"
-#include "dialogs/BoxMissionMap.h"
 #include "dialogs/BoxNewGame.h"
 #include "dialogs/BoxPokeFriend.h"
 #include "dialogs/BoxPokeList.h"
-#include "dialogs/BoxResult.h"
 #include "dialogs/BoxSendLive.h"
 #include "dialogs/BoxSettingSlide.h"
 #include "dialogs/BoxThemeSelect.h"
@@ -209,90 +206,25 @@ void BoxWebContent::setContent(const std::string&) {
     notBuilt("BoxWebContent::setContent");
 }
 
-void BoxMissionMap::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxMissionMap::setVisible");
-}
 
-void BoxMissionMap::update(float) {
-    notBuilt("BoxMissionMap::update");
-}
 
-void BoxMissionMap::setItemType(const int&, const ItemType&) {
-    notBuilt("BoxMissionMap::setItemType");
-}
 
-void BoxMissionMap::showTop(const float&) {
-    notBuilt("BoxMissionMap::showTop");
-}
 
-void BoxMissionMap::showStar(const float&, const int&, const bool&) {
-    notBuilt("BoxMissionMap::showStar");
-}
 
-void BoxMissionMap::setInformation(const int&) {
-    notBuilt("BoxMissionMap::setInformation");
-}
 
-void BoxMissionMap::setMission(std::vector<StructMission>) {
-    notBuilt("BoxMissionMap::setMission");
-}
 
-void BoxMissionMap::setLeadearboard(const int&, const std::vector<StructLeader>&) {
-    notBuilt("BoxMissionMap::setLeadearboard");
-}
 
-void BoxMissionMap::onClick(const int&) {
-    notBuilt("BoxMissionMap::onClick");
-}
 
-engine::RefVector<FruitSprite> BoxMissionMap::getListObject() const {
-    notBuilt("BoxMissionMap::getListObject");
-    return {};
-}
 
-void BoxMissionMap::onExit() {
-    notBuilt("BoxMissionMap::onExit");
-    engine::Node::onExit();
-}
 
-void BoxResult::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxResult::setVisible");
-}
 
-void BoxResult::showStar(const float&, const int&, const bool&) {
-    notBuilt("BoxResult::showStar");
-}
 
-void BoxResult::setScore(const int&) {
-    notBuilt("BoxResult::setScore");
-}
 
-void BoxResult::setPercent(const int&) {
-    notBuilt("BoxResult::setPercent");
-}
 
-void BoxResult::setReward(const int&) {
-    notBuilt("BoxResult::setReward");
-}
 
-void BoxResult::setMissionFailed(std::vector<StructMission>) {
-    notBuilt("BoxResult::setMissionFailed");
-}
 
-void BoxResult::setLeadearboard(const int&, const std::vector<StructLeader>&) {
-    notBuilt("BoxResult::setLeadearboard");
-}
 
-void BoxIntroGame::setMission(std::vector<StructMission>) {
-    notBuilt("BoxIntroGame::setMission");
-}
 
-engine::RefVector<FruitSprite> BoxIntroGame::getListObject() const {
-    notBuilt("BoxIntroGame::getListObject");
-    return {};
-}
 
 void BoxSettingSlide::showContent(const bool&, const bool&) {
     notBuilt("BoxSettingSlide::showContent");

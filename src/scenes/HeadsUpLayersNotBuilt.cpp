@@ -28,11 +28,21 @@ NotificationLayer* notificationLayer = nullptr;
 }  // namespace
 
 TopLayer* TopLayer::getInstance() { return createOnce(topLayer); }
+TopLayer::~TopLayer() {
+    if (topLayer == this) topLayer = nullptr;
+}
 
 void TopLayer::setVisibleShowHealth(const bool&, const float&) { notBuilt("TopLayer::setVisibleShowHealth"); }
 void TopLayer::updateStateGiftVideo(const bool&) { notBuilt("TopLayer::updateStateGiftVideo"); }
 void TopLayer::setSyncWifi(const bool&) { notBuilt("TopLayer::setSyncWifi"); }
 void TopLayer::updateInformation() { notBuilt("TopLayer::updateInformation"); }
 void TopLayer::setVisibleBoxWebContent(const bool&, const bool&) { notBuilt("TopLayer::setVisibleBoxWebContent"); }
+void TopLayer::setVisibleInformationMap(const bool&, const bool&) { notBuilt("TopLayer::setVisibleInformationMap"); }
+void TopLayer::setVisibleBoosterItem(const bool&, const bool&) { notBuilt("TopLayer::setVisibleBoosterItem"); }
+void TopLayer::setVisibleResult(const bool&, const bool&) { notBuilt("TopLayer::setVisibleResult"); }
+void TopLayer::setVisibleBuyHeath(const bool&, const bool&) { notBuilt("TopLayer::setVisibleBuyHeath"); }
+void TopLayer::setSkeletonState(const bool&, const std::string&, const std::string&, const engine::Vec2&) {
+    notBuilt("TopLayer::setSkeletonState");
+}
 
 NotificationLayer* NotificationLayer::getInstance() { return createOnce(notificationLayer); }

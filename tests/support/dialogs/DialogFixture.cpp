@@ -7,9 +7,13 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileSystem.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/BoardPools.h"
 #include "support/engine/EngineFixture.h"
 #include "toolkit/WAudioControl.h"
 #include "toolkit/WPoolManager.h"
+#include "toolkit/WSupport.h"
+#include "state/AvatarFacebookManager.h"
+#include "state/DownloadImageController.h"
 #include "toolkit/WXmlReader.h"
 
 void DialogFixture::SetUp() {
@@ -23,8 +27,16 @@ void DialogFixture::SetUp() {
     files->setSearchPaths({"Resources_encrytion/"});
     WXmlReader::getInstance()->clearForTesting();
     WXmlReader::getInstance()->preload("strings.data");
+    WSupport::clearTextureChecksForTesting();
+    AvatarFacebookManager::resetForTests();
+    DownloadImageController::resetForTests();
     // Parked nodes of an earlier test hold listeners of the engine state that test reset.
     WPoolManager::getInstance()->resetForTests();
+    registerBoardPools();
+    engine::Node* parking = engine::Node::create();
+    parking->setVisible(false);
+    scene()->addChild(parking, -1);
+    WPoolManager::getInstance()->setParent(parking);
     WAudioControl::getInstance()->resetForTests();
     engine::audio::AudioLog::getInstance()->clear();
 
@@ -35,8 +47,15 @@ void DialogFixture::SetUp() {
 }
 
 void DialogFixture::TearDown() {
+    // Objects made since the last frame are still in the autorelease pool.
+    testsupport::runFrames(1);
     WXmlReader::getInstance()->clearForTesting();
+    // Every pooled node under the boxes goes back (and drops its links) before the pools go.
+    WPoolManager::getInstance()->privateChildrenObject(stage_);
     stage_->removeFromParent();
+    AvatarFacebookManager::resetForTests();
+    DownloadImageController::resetForTests();
+    WSupport::clearTextureChecksForTesting();
     WPoolManager::getInstance()->resetForTests();
     ServicesFixture::TearDown();
 }
