@@ -8,7 +8,9 @@
 #include "engine/scene/Node.h"
 
 class BoxBoosterItems;
+class BoxIntroGame;
 class BoxMissionMap;
+class BoxPauseGame;
 class BoxResult;
 class BoxWebContent;
 
@@ -41,4 +43,6 @@ public:
     BoxMissionMap* boxMissionMap = nullptr;
     BoxBoosterItems* boxBoosterItems = nullptr;
     BoxResult* boxResult = nullptr;
+    BoxPauseGame* boxPauseGame = nullptr;
+    BoxIntroGame* boxIntroGame = nullptr;
 };
