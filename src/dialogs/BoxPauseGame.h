@@ -25,10 +25,10 @@ public:
     WSprite* getBackground() const { return background_; }
     WButtonSprite* getResumeButton() const { return resumeButton_; }
     WButtonSprite* getQuitButton() const { return quitButton_; }
-    WButtonSprite* getSoundButton() const { return switches_.soundButton; }
-    WButtonSprite* getMusicButton() const { return switches_.musicButton; }
-    WLabel* getSoundLabel() const { return switches_.soundLabel; }
-    WLabel* getMusicLabel() const { return switches_.musicLabel; }
+    WButtonSprite* getSoundButton() const { return switches_.soundButton(); }
+    WButtonSprite* getMusicButton() const { return switches_.musicButton(); }
+    WLabel* getSoundLabel() const { return switches_.soundLabel(); }
+    WLabel* getMusicLabel() const { return switches_.musicLabel(); }
 
 protected:
     BoxPauseGame() = default;

@@ -27,10 +27,10 @@ public:
     WButtonSprite* getCloseButton() const { return closeButton_; }
     WButtonSprite* getHomeButton() const { return homeButton_; }
     SkeletonAnimationCustom* getChicken() const { return chicken_; }
-    WButtonSprite* getSoundButton() const { return switches_.soundButton; }
-    WButtonSprite* getMusicButton() const { return switches_.musicButton; }
-    WLabel* getSoundLabel() const { return switches_.soundLabel; }
-    WLabel* getMusicLabel() const { return switches_.musicLabel; }
+    WButtonSprite* getSoundButton() const { return switches_.soundButton(); }
+    WButtonSprite* getMusicButton() const { return switches_.musicButton(); }
+    WLabel* getSoundLabel() const { return switches_.soundLabel(); }
+    WLabel* getMusicLabel() const { return switches_.musicLabel(); }
 
 protected:
     BoxSetting() = default;

@@ -7,21 +7,21 @@
 
 void VolumeSwitches::build(engine::Node* parent, const engine::Vec2& soundPosition,
                            const engine::Vec2& musicPosition) {
-    soundButton = DialogFrame::addButton(parent, "btn_home_sound_on.png", soundPosition, nullptr, 2);
-    musicButton = DialogFrame::addButton(parent, "btn_home_music_on.png", musicPosition, nullptr, 2);
+    soundButton_ = DialogFrame::addButton(parent, "btn_home_sound_on.png", soundPosition, nullptr, 2);
+    musicButton_ = DialogFrame::addButton(parent, "btn_home_music_on.png", musicPosition, nullptr, 2);
     // The buttons click after their action; the action is set here so it can name the switch.
-    if (soundButton) soundButton->setOnTouchFunc([this] {
+    if (soundButton_) soundButton_->setOnTouchFunc([this] {
         toggle(kSound);
         DialogFrame::playClick();
     });
-    if (musicButton) musicButton->setOnTouchFunc([this] {
+    if (musicButton_) musicButton_->setOnTouchFunc([this] {
         toggle(kMusic);
         DialogFrame::playClick();
     });
-    soundLabel = DialogFrame::addLabel(parent, "Sound off", 55, soundPosition);
-    musicLabel = DialogFrame::addLabel(parent, "Music off", 55, musicPosition);
-    placeLabel(soundLabel, soundButton);
-    placeLabel(musicLabel, musicButton);
+    soundLabel_ = DialogFrame::addLabel(parent, "Sound off", 55, soundPosition);
+    musicLabel_ = DialogFrame::addLabel(parent, "Music off", 55, musicPosition);
+    placeLabel(soundLabel_, soundButton_);
+    placeLabel(musicLabel_, musicButton_);
 }
 
 void VolumeSwitches::placeLabel(WLabel* label, const WButtonSprite* button) {
@@ -38,10 +38,10 @@ void VolumeSwitches::toggle(int which) {
     SettingController* settings = SettingController::getInstance();
     if (which == kSound) {
         settings->setVolumeEffect(flipped(settings->getVolumeSound()));
-        updateState(soundButton, kSound);
+        updateState(soundButton_, kSound);
     } else {
         settings->setVolumeBackground(flipped(settings->getVolumeBackground()));
-        updateState(musicButton, kMusic);
+        updateState(musicButton_, kMusic);
     }
 }
 
@@ -51,15 +51,15 @@ void VolumeSwitches::updateState(WButtonSprite* button, const int& which) {
     if (which == kMusic) {
         const bool on = settings->getVolumeBackground() == 1.0f;
         button->setFrame(on ? "btn_home_music_on.png" : "btn_home_music_off.png", "", true);
-        if (musicLabel) musicLabel->setString(on ? "Music on" : "Music off");
+        if (musicLabel_) musicLabel_->setString(on ? "Music on" : "Music off");
     } else if (which == kSound) {
         const bool on = settings->getVolumeSound() == 1.0f;
         button->setFrame(on ? "btn_home_sound_on.png" : "btn_home_sound_off.png", "", true);
-        if (soundLabel) soundLabel->setString(on ? "Sound on" : "Sound off");
+        if (soundLabel_) soundLabel_->setString(on ? "Sound on" : "Sound off");
     }
 }
 
 void VolumeSwitches::refresh() {
-    updateState(musicButton, kMusic);
-    updateState(soundButton, kSound);
+    updateState(musicButton_, kMusic);
+    updateState(soundButton_, kSound);
 }

@@ -22,14 +22,19 @@ public:
     void updateState(WButtonSprite* button, const int& which);
     void refresh();
 
-    WButtonSprite* soundButton = nullptr;
-    WButtonSprite* musicButton = nullptr;
-    WLabel* soundLabel = nullptr;
-    WLabel* musicLabel = nullptr;
+    WButtonSprite* soundButton() const { return soundButton_; }
+    WButtonSprite* musicButton() const { return musicButton_; }
+    WLabel* soundLabel() const { return soundLabel_; }
+    WLabel* musicLabel() const { return musicLabel_; }
 
 private:
     // A volume of exactly 1.0 goes to 0.0, anything else to 1.0.
     static float flipped(float volume);
     static void placeLabel(WLabel* label, const WButtonSprite* button);
     void toggle(int which);
+
+    WButtonSprite* soundButton_ = nullptr;
+    WButtonSprite* musicButton_ = nullptr;
+    WLabel* soundLabel_ = nullptr;
+    WLabel* musicLabel_ = nullptr;
 };
