@@ -102,8 +102,15 @@ TEST_F(DesktopHostRun, StepsTheFrameBudgetAndDeliversScriptedTouchesBetweenFrame
     options.width = 1080;
     options.height = 1920;
     std::vector<ScriptedTouch> touches(2);
-    touches[0] = {0.5, ScriptedTouch::Phase::Began, 7, 100, 1820};
-    touches[1] = {0.75, ScriptedTouch::Phase::Ended, 7, 100, 1820};
+    for (ScriptedTouch& touch : touches) {
+        touch.id = 7;
+        touch.x = 100;
+        touch.y = 1820;
+    }
+    touches[0].time = 0.5;
+    touches[0].phase = ScriptedTouch::Phase::Began;
+    touches[1].time = 0.75;
+    touches[1].phase = ScriptedTouch::Phase::Ended;
     desktop::DesktopHost host(options, touches);
     EXPECT_EQ(host.frameBudget(), 60);
 

@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "level_driver/StateWorld.h"
 #include "support/engine/EngineFixture.h"
-#include "tools/testsupport/ScratchFolder.h"
 
 class DatabaseController;
 
@@ -41,7 +39,7 @@ protected:
     void writeResource(const std::string& name, const std::string& bytes);
     std::string resourceFolder() const { return folder_ + "/res/Resources_encrytion/"; }
 
-    std::string folder_;  // the scratch folder, without the final "/"
+    std::string folder_;
     std::vector<std::string> calls;  // one entry per recorded hook call
 
 private:

@@ -1,0 +1,64 @@
+#include "dialogs/DialogHooks.h"
+
+#include <utility>
+
+#include "dialogs/BoxIntroGame.h"
+#include "dialogs/BoxPauseGame.h"
+#include "dialogs/BoxResult.h"
+#include "gameplay/FruitSprite.h"
+#include "gameplay/GameSceneHooks.h"
+#include "scenes/TopLayer.h"
+
+namespace {
+
+std::vector<FruitSprite*> plain(const engine::RefVector<FruitSprite>& pictures) {
+    std::vector<FruitSprite*> out;
+    for (FruitSprite* picture : pictures) out.push_back(picture);
+    return out;
+}
+
+BoxResult* result() { return TopLayer::getInstance()->boxResult; }
+
+}  // namespace
+
+void installDialogHooks(GameSceneHooks& hooks) {
+    // The pictures stay listed (and retained) by their box until its next fill.
+    hooks.introSetMission = [](const std::vector<StructMission>& missions) {
+        BoxIntroGame* box = TopLayer::getInstance()->boxIntroGame;
+        if (!box) return std::vector<FruitSprite*>();
+        box->setMission(missions);
+        return plain(box->getListObject());
+    };
+    hooks.setPauseCallbacks = [](GameSceneHooks::Callback onResume, GameSceneHooks::Callback onQuit) {
+        BoxPauseGame* box = TopLayer::getInstance()->boxPauseGame;
+        if (!box) return;
+        box->onClose = std::move(onResume);
+        box->onQuit = std::move(onQuit);
+    };
+    hooks.resultShowStar = [](float delay, int stars, bool animate) {
+        if (BoxResult* box = result()) box->showStar(delay, stars, animate);
+    };
+    hooks.resultSetScore = [](int score) {
+        if (BoxResult* box = result()) box->setScore(score);
+    };
+    hooks.resultSetReward = [](int reward) {
+        if (BoxResult* box = result()) box->setReward(reward);
+    };
+    hooks.resultSetPercent = [](int percent) {
+        if (BoxResult* box = result()) box->setPercent(percent);
+    };
+    hooks.resultSetMissionFailed = [](const std::vector<StructMission>& missions) {
+        BoxResult* box = result();
+        if (!box) return std::vector<FruitSprite*>();
+        box->setMissionFailed(missions);
+        return plain(box->getMissionPictures());
+    };
+    hooks.resultSetCallbacks = [](GameSceneHooks::Callback onClose, GameSceneHooks::Callback onNext,
+                                  GameSceneHooks::Callback onRetry) {
+        BoxResult* box = result();
+        if (!box) return;
+        box->onClose = std::move(onClose);
+        box->onNext = std::move(onNext);
+        box->onRetry = std::move(onRetry);
+    };
+}
