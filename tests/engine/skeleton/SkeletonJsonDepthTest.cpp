@@ -11,6 +11,7 @@
 #include "engine/skeleton/SkeletonDataCache.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "support/engine/EngineFixture.h"
+#include "support/engine/NestedJson.h"
 #include "support/engine/SmallStackThread.h"
 #include "tools/testsupport/ScratchFolder.h"
 
@@ -19,11 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string repeated(const char* piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
+using testsupport::repeated;
 
 // `arrays` nested arrays around one key at 2 s, under animations / idle / bones: the key
 // object sits at a depth of arrays + 4.
