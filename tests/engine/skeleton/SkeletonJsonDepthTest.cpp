@@ -1,5 +1,6 @@
 // Deeply nested skeleton text: refused past the format's depth, at the root as inside an
-// animation, without the parse or the walk over the keys reaching the end of a small stack.
+// animation, without the parse or the walk over the keys reaching the end of a small stack;
+// over-long text refused before it is parsed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +67,17 @@ TEST(SkeletonJsonDepth, NestingPastTheFormatsDepthIsRefusedAtTheRootAndInsideAnA
                 << error;
         }
     }
+}
+
+TEST(SkeletonJsonDepth, TextLargerThanTheBoundIsRefusedAndTextOfTheBoundsSizeReads) {
+    const std::string skeleton = animationWithNestedKey(1);
+    const std::string padded = skeleton + std::string(kMaxSkeletonJsonBytes - skeleton.size(), ' ');
+    SkeletonData data;
+    std::string error;
+    EXPECT_TRUE(readSkeletonJson(padded, 1.f, data, error)) << error;
+    SkeletonData tooLarge;
+    EXPECT_FALSE(readSkeletonJson(padded + " ", 1.f, tooLarge, error));
+    EXPECT_EQ(error, "larger than " + std::to_string(kMaxSkeletonJsonBytes) + " bytes");
 }
 
 class SkeletonJsonDepthNode : public testsupport::EngineFixture {
