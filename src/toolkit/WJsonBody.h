@@ -17,8 +17,8 @@ class PhysicsBody;
 
 class WJsonBody {
 public:
-    // An export nests five levels (the root, "rigidBodies", an entry, "polygons", a polygon's
-    // points); the bound leaves room for the shapes other editors add and refuses anything deeper.
+    // An export nests six levels (the root, "rigidBodies", an entry, "polygons", a polygon, a
+    // point); the bound leaves room for the shapes other editors add and refuses anything deeper.
     static constexpr int kMaxDepth = 16;
     // An export for the whole game's bodies is tens of kilobytes.
     static constexpr std::size_t kMaxBytes = 4u * 1024 * 1024;
