@@ -68,10 +68,12 @@ void liveRuns(const GameScene& scene, int column, int row, bool strict, RunList&
     const int kind = pivot->getID();
     const int level = pivot->getLevel();
     const unsigned char stamp = pivot->getIndexCheck();
+    // The walk stays inside the board, so the grid is read directly.
     walkRuns(runs, column, row, scene.columns(), scene.rows(), [&](int c, int r) {
-        const FruitSprite* f = scene.fruitAt(c, r);
-        if (!f || f->getID() == kNoRunKind || f->getID() != kind) return false;
-        if (f->getIndexCheck() != stamp) return false;
+        const FruitSprite* f = scene.fruitGrid[static_cast<size_t>(c)][static_cast<size_t>(r)];
+        if (!f) return false;
+        const int k = f->getID();
+        if (k == kNoRunKind || k != kind || f->getIndexCheck() != stamp) return false;
         if (kind == kSameLevelKind && f->getLevel() != level) return false;
         return !(strict && liveCover(f->getEffect()));
     });
