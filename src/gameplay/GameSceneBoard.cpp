@@ -217,14 +217,7 @@ void GameScene::buildMapOverlay(int column, int row, int gid) {
             overlay->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
             overlay->setPosition(overlay->getPosition().x, overlay->getPosition().y - tap.height / 2.0f);
         }
-        MapOverlayHit hit;
-        hit.cell = cell;
-        hit.overlay = overlay;
-        hit.type = type;
-        hit.initialLevel = hitPoints;
-        hit.column = column;
-        hit.row = row;
-        hit.gid = gid;
+        const MapOverlayHit hit{cell, overlay, type, hitPoints, column, row, gid};
         // Raw pointers are safe here: a board reset empties the overlay's reactions first.
         overlay->addFuncDestroyEffect([this, hit](int kind) { hitMapOverlay(hit, kind); });
     } else if (type == 5 || type == 6 || type == 7) {
