@@ -8,6 +8,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
 #include "gameplay/GameScene.h"
 #include "level_driver/GameplayWorld.h"
 #include "level_driver/TextGridLevel.h"
@@ -17,10 +18,8 @@ leveldriver::GameplayWorld& gameplayBenchWorld();
 
 namespace {
 
-// Diagonal stripes of four kinds: no match and no move anywhere; three fruits under covers.
-const char* const kStuck =
-    "1 2 3 4 1 2 3 4 1\n2 3 4 1 2 3 4 1 2\n3 4 1c1 2 3 4 1 2 3\n4 1 2 3 4 1 2 3 4\n1c1 2 3 4 1 2 3 4 1\n"
-    "2 3 4 1 2 3c1 4 1 2\n3 4 1 2 3 4 1 2 3\n4 1 2 3 4 1 2 3 4\n1 2 3 4 1 2 3 4 1";
+// Diagonal stripes of four kinds (no match, no move) with three fruits under covers; the
+// variants below change one fruit.
 // The only move is among the last exchanges the search tries (column 7, rows 7 and 8).
 const char* const kLateMove =
     "1 2 3 4 1 2 3 4 1\n2 3 4 1 2 3 4 1 2\n3 4 1c1 2 3 4 1 2 3\n4 1 2 3 4 1 2 3 4\n1c1 2 3 4 1 2 3 4 1\n"
@@ -29,6 +28,11 @@ const char* const kLateMove =
 const char* const kEarlyMove =
     "3 2 3 4 1 2 3 4 1\n2 3 4 1 2 3 4 1 2\n3 4 1c1 2 3 4 1 2 3\n4 1 2 3 4 1 2 3 4\n1c1 2 3 4 1 2 3 4 1\n"
     "2 3 4 1 2 3c1 4 1 2\n3 4 1 2 3 4 1 2 3\n4 1 2 3 4 1 2 3 4\n1 2 3 4 1 2 3 4 1";
+// Five kinds in diagonal stripes, stuck as well: the reshuffle's board (with four kinds almost
+// every arrangement already holds a match, which a reshuffle must not leave).
+const char* const kStuckFiveKinds =
+    "1 2 3 4 5 1 2 3 4\n2 3 4 5 1 2 3 4 5\n3 4 5c1 1 2 3 4 5 1\n4 5 1 2 3 4 5 1 2\n5c1 1 2 3 4 5 1 2 3\n"
+    "1 2 3 4 5 1c1 2 3 4\n2 3 4 5 1 2 3 4 5\n3 4 5 1 2 3 4 5 1\n4 5 1 2 3 4 5 1 2";
 // The early board after its move: one group of three in column 0.
 const char* const kOneGroup =
     "3 2 3 4 1 2 3 4 1\n3 2 4 1 2 3 4 1 2\n3 4 1c1 2 3 4 1 2 3\n4 1 2 3 4 1 2 3 4\n1c1 2 3 4 1 2 3 4 1\n"
@@ -108,6 +112,8 @@ void BM_CheckAllMap(benchmark::State& state) {
             f->setListBound({});
             f->setExploreAround(false);
         }
+        // The frames until the focus flashes have run out.
+        for (int i = 0; i < 30; ++i) engine::Director::getInstance()->step(1.0f / 60.0f);
         endFrame();
     };
     scene->checkAllMap();
@@ -151,6 +157,8 @@ void BM_ResortMap(benchmark::State& state) {
     bool moved = false;
     for (auto _ : state) {
         state.PauseTiming();
+        // The frames between two passes: the last pass's squash actions run out.
+        for (int i = 0; i < 8; ++i) engine::Director::getInstance()->step(1.0f / 60.0f);
         empty();
         endFrame();
         const long long before = gameplayBenchAllocations();
@@ -165,7 +173,7 @@ void BM_ResortMap(benchmark::State& state) {
 BENCHMARK(BM_ResortMap)->Unit(benchmark::kMicrosecond);
 
 void BM_Reshuffle(benchmark::State& state) {
-    engine::RefPtr<GameScene> scene = boardScene(kStuck);
+    engine::RefPtr<GameScene> scene = boardScene(kStuckFiveKinds);
     std::vector<std::pair<FruitSprite*, FruitSprite*>> dealt;
     for (int c = 0; c < scene->columns(); ++c) {
         for (int r = 0; r < scene->rows(); ++r) dealt.emplace_back(scene->fruitAt(c, r), scene->fruitAt(c, r)->getBody());
@@ -180,6 +188,8 @@ void BM_Reshuffle(benchmark::State& state) {
             d.first->setDirtyMove(false);
         }
         scene->boardDirty = false;
+        scene->redealStarted_ = false;
+        scene->reshuffleGivenUp_ = false;
         const long long before = gameplayBenchAllocations();
         state.ResumeTiming();
         scene->changeMap();
@@ -191,5 +201,28 @@ void BM_Reshuffle(benchmark::State& state) {
     removeScene(scene);
 }
 BENCHMARK(BM_Reshuffle)->Unit(benchmark::kMicrosecond);
+
+// What one fruit dropped in costs before the refill places it: a reused fruit of another kind
+// than before, its skeleton built again.
+void BM_ObtainFruit(benchmark::State& state) {
+    engine::RefPtr<GameScene> scene = boardScene(kLateMove);
+    long long allocated = 0;
+    int code = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        code = code % 5 + 1;
+        FruitSprite* f = scene->fruitAt(0, 0);
+        f->destroy();
+        scene->deadFruits.push_back(f);
+        endFrame();
+        const long long before = gameplayBenchAllocations();
+        state.ResumeTiming();
+        scene->fruitGrid[0][0] = scene->obtainFruit(code);
+        allocated += gameplayBenchAllocations() - before;
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
+    removeScene(scene);
+}
+BENCHMARK(BM_ObtainFruit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

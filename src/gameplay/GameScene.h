@@ -339,6 +339,7 @@ public:
     BoardCopy boardCopy_;
     // Run buffers of the match check's sweep and the move search, reused call after call.
     RunList searchRuns_;
+    std::vector<char> heldCells_;
 
 private:
     // Set-up steps of initScene.

@@ -68,10 +68,12 @@ void liveRuns(const GameScene& scene, int column, int row, bool strict, RunList&
     const int kind = pivot->getID();
     const int level = pivot->getLevel();
     const unsigned char stamp = pivot->getIndexCheck();
+    // The walk stays inside the board, so the grid is read directly.
     walkRuns(runs, column, row, scene.columns(), scene.rows(), [&](int c, int r) {
-        const FruitSprite* f = scene.fruitAt(c, r);
-        if (!f || f->getID() == kNoRunKind || f->getID() != kind) return false;
-        if (f->getIndexCheck() != stamp) return false;
+        const FruitSprite* f = scene.fruitGrid[static_cast<size_t>(c)][static_cast<size_t>(r)];
+        if (!f) return false;
+        const int k = f->getID();
+        if (k == kNoRunKind || k != kind || f->getIndexCheck() != stamp) return false;
         if (kind == kSameLevelKind && f->getLevel() != level) return false;
         return !(strict && liveCover(f->getEffect()));
     });
@@ -330,13 +332,24 @@ bool GameScene::checkAllMap() {
 
 namespace {
 
-// Both positions hold fruits in the copy and neither board cell is held.
-bool exchangeable(const GameScene& scene, const BoardCopy& copy, int c, int r, int c2, int r2) {
-    if (!scene.isOnBoard(c2, r2)) return false;
+// Which board cells are held, by column * rows + row, asked once per search.
+const std::vector<char>& heldCells(const GameScene& scene, std::vector<char>& held) {
+    const int rows = scene.rows();
+    held.assign(static_cast<size_t>(scene.columns() * rows), 1);
+    for (int c = 0; c < scene.columns(); ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const CellSprite* cell = scene.cellAt(c, r);
+            held[static_cast<size_t>(c * rows + r)] = cell == nullptr || cell->isStack();
+        }
+    }
+    return held;
+}
+
+// Both positions lie on the board, hold fruits in the copy and neither board cell is held.
+bool exchangeable(const BoardCopy& copy, const std::vector<char>& held, int rows, int c, int r, int c2, int r2) {
+    if (c2 >= static_cast<int>(copy.size()) || r2 >= rows) return false;
     if (copy[c][r].x == 0 || copy[c2][r2].x == 0) return false;
-    const CellSprite* a = scene.cellAt(c, r);
-    const CellSprite* b = scene.cellAt(c2, r2);
-    return a && b && !a->isStack() && !b->isStack();
+    return !held[static_cast<size_t>(c * rows + r)] && !held[static_cast<size_t>(c2 * rows + r2)];
 }
 
 }  // namespace
@@ -345,6 +358,7 @@ int GameScene::findGroupMap() {
     BoardCopy& copy = getMapInfo();
     const int columnCount = columns();
     const int rowCount = rows();
+    const std::vector<char>& held = heldCells(*this, heldCells_);
     // Pass 0 exchanges each position with itself (a match already there), pass 1 with the
     // neighbour below and then the one to the right.
     for (int pass = 0; pass < 2; ++pass) {
@@ -353,12 +367,14 @@ int GameScene::findGroupMap() {
                 for (int n = 0; n < 2; ++n) {
                     const int c2 = pass == 0 ? c : c + n;
                     const int r2 = pass == 0 ? r : r + 1 - n;
-                    if (!exchangeable(*this, copy, c, r, c2, r2)) continue;
+                    if (!exchangeable(copy, held, rowCount, c, r, c2, r2)) continue;
                     CopyExchange exchange(copy, Vec2(c, r), Vec2(c2, r2));
                     copyRuns(copy, c, r, searchRuns_);
                     if (anyRun(searchRuns_)) return pass == 0 ? 2 : 1;
+                    // In pass 0 the "neighbour" is the position itself.
+                    if (pass == 0) continue;
                     copyRuns(copy, c2, r2, searchRuns_);
-                    if (anyRun(searchRuns_)) return pass == 0 ? 2 : 1;
+                    if (anyRun(searchRuns_)) return 1;
                 }
             }
         }
@@ -389,12 +405,13 @@ HintMove GameScene::searchHint() {
     BoardCopy& copy = getMapInfo();
     const int columnCount = columns();
     const int rowCount = rows();
+    const std::vector<char>& held = heldCells(*this, heldCells_);
     for (int c = 0; c < columnCount; ++c) {
         for (int r = 0; r < rowCount; ++r) {
             for (int n = 0; n < 2; ++n) {
                 const int c2 = c + n;
                 const int r2 = r + 1 - n;
-                if (!exchangeable(*this, copy, c, r, c2, r2)) continue;
+                if (!exchangeable(copy, held, rowCount, c, r, c2, r2)) continue;
                 CopyExchange exchange(copy, Vec2(c, r), Vec2(c2, r2));
                 // The run the exchange makes: through (c, r) first, else through the neighbour.
                 bool foundHere = false;

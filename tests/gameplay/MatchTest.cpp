@@ -382,6 +382,27 @@ TEST_F(MatchTest, ABoardThatNoReshuffleCanFixIsDealtAgainOnceAndThenLeftAlone) {
     }
 }
 
+TEST_F(MatchTest, AMoveFoundAfterADealLetsTheNextStuckBoardBeDealtAgain) {
+    GameScene* scene = buildRules("1 2 3 4\n5 6 7 1\n2 3 4 5");
+    ASSERT_NE(scene, nullptr);
+    logs().clear();
+    scene->findWay(false);
+    ASSERT_EQ(logs().count("not built yet: startCurtain"), 1);
+    scene->releaseBusy();
+    // The dealt board has a move: (2, 2) up into (2, 1) makes a row of three.
+    scene->fruitAt(1, 1)->setID(1, true);
+    scene->fruitAt(2, 2)->setID(1, true);
+    scene->findWay(false);
+    EXPECT_TRUE(scene->inputReady);
+    // Stuck again later, beyond any reshuffle: the level may deal once more.
+    scene->fruitAt(1, 1)->setID(6, true);
+    scene->fruitAt(2, 2)->setID(4, true);
+    scene->findWay(false);
+    EXPECT_FALSE(scene->inputReady);
+    EXPECT_EQ(logs().count("not built yet: startCurtain"), 2);
+    scene->releaseBusy();
+}
+
 TEST_F(MatchTest, TheResetBehindTheCurtainEndsOnABoardWithAMoveAndNoMatch) {
     GameScene* scene = buildRules("1 1 1 2 2\n2 2 1 1 3\n3 3 2 2 1\n1 1 3 3 2\n2 2 1 1 3");
     ASSERT_NE(scene, nullptr);
