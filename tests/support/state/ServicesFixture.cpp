@@ -1,4 +1,4 @@
-#include "state/ServicesFixture.h"
+#include "support/state/ServicesFixture.h"
 
 #include <chrono>
 #include <thread>
