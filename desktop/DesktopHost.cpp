@@ -227,17 +227,21 @@ void DesktopHost::advance(int frames) {
         // Touches reach the engine between frames, as the host's do.
         feedTouchesUpTo(framesRun_ * kFrameTime);
         if (!options_.realTime) boot_.waitForServerReply();
+        // Printed once its reply is in, so the server has surely logged it: the line does not
+        // depend on how fast the server thread ran.
+        printNewRequests();
         director->step(static_cast<float>(kFrameTime));
         ++framesRun_;
         printNewHostCalls();
         printScreenAndLoading();
-        printNewRequests();
         printNewSounds();
         if (options_.realTime) {
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }
     }
+    if (!options_.realTime) boot_.waitForServerReply();
+    printNewRequests();
 }
 
 int DesktopHost::run() {

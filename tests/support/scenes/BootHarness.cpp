@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "scenes/BaseScene.h"
 #include "toolkit/WSprite.h"
+#include "support/ui/NodeTouches.h"
 #include "tools/testsupport/ScratchFolder.h"
 
 namespace testsupport {
@@ -108,8 +109,7 @@ bool BootHarness::tapImage(const std::string& image) {
     WSprite* sprite =
         desktop::findVisibleSpriteByImage(engine::Director::getInstance()->getRunningScene(), image);
     if (sprite == nullptr) return false;
-    const engine::Vec2 p = sprite->toWorldSpace(sprite->getAnchorPointInPoints());
-    desktop::tapAt(p.x, p.y);
+    tapNode(sprite);
     return true;
 }
 
