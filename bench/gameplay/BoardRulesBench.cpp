@@ -8,7 +8,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "gameplay/GameScene.h"
 #include "level_driver/GameplayWorld.h"
 #include "level_driver/TextGridLevel.h"
