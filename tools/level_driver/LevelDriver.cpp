@@ -1,0 +1,323 @@
+#include "tools/level_driver/LevelDriver.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "engine/audio/AudioLog.h"
+#include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/WallClock.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileSystem.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Scene.h"
+#include "gameplay/BoardPools.h"
+#include "gameplay/FruitSprite.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/GameSceneHooks.h"
+#include "state/DatabaseController.h"
+#include "state/GameFunction.h"
+#include "state/GameHostStandIn.h"
+#include "state/ServiceHooks.h"
+#include "state/StateTesting.h"
+#include "state/WHelper.h"
+#include "toolkit/ResourceCipher.h"
+#include "toolkit/WButtonSprite.h"
+#include "toolkit/WPoolManager.h"
+#include "toolkit/WSprite.h"
+
+namespace leveldriver {
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+// The wall clock every play sees: the lives arithmetic of the win reads it.
+constexpr std::int64_t FIXED_NOW_MS = 1767225600000LL;
+// Where the root node puts a level and under which tag.
+constexpr int LEVEL_Z = 1;
+constexpr int LEVEL_TAG = 3;
+// Frames a booster press may take to settle before the play goes on without it.
+constexpr int BOOSTER_SETTLE_CAP = 60 * 60;
+
+const char* const POOLS[] = {WPoolManager::SPRITE, WPoolManager::BUTTON, WPoolManager::EFFECT_SPRITE,
+                             WPoolManager::CELL_SPRITE, WPoolManager::FRUIT_SPRITE};
+// As the splash fills them.
+const int POOL_FILL[] = {300, 300, 200, 100, 130};
+
+std::map<std::string, int> poolSizes() {
+    std::map<std::string, int> sizes;
+    for (const char* name : POOLS) sizes[name] = WPoolManager::getInstance()->getPoolSize(name);
+    return sizes;
+}
+
+std::string absolute(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(folder, error);
+    return error ? folder : path.lexically_normal().string();
+}
+
+// A writable folder of one play, removed with the play.
+class ScratchWritable {
+public:
+    ScratchWritable() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "level-driver-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchWritable() {
+        if (path_.empty()) return;
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    ScratchWritable(const ScratchWritable&) = delete;
+    ScratchWritable& operator=(const ScratchWritable&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void setUpEngine(const DriverOptions& options) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getGLView();
+    if (!view) {
+        view = engine::GLView::create("level driver");
+        director->setGLView(view);
+    }
+    view->setFrameSize(static_cast<float>(options.width), static_cast<float>(options.height));
+    view->setDesignResolution(1080.0f, 1080.0f * static_cast<float>(options.height) / static_cast<float>(options.width));
+    if (!director->getRunningScene()) {
+        director->runScene(engine::Scene::create());
+        // The scene given to runScene becomes the running one on the next frame.
+        director->step(FRAME);
+    }
+}
+
+void setUpFiles(const DriverOptions& options) {
+    engine::FileSystem* files = engine::FileSystem::getInstance();
+    if (!options.dataDir.empty()) files->setResourceRoot(absolute(options.dataDir));
+    ResourceCipher::installHooks();
+    files->setKeyResources(GAME_RESOURCE_KEY);
+    files->setSearchPaths({"Resources_encrytion/"});
+}
+
+// The pools live under a parking node of the running scene; a reset scene or pool manager
+// (as test fixtures do between tests) gets them again.
+void setUpPools() {
+    WPoolManager* pools = WPoolManager::getInstance();
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    engine::Node* parking = pools->getParent();
+    if (parking && parking->getParent() == running && pools->hasPool(WPoolManager::FRUIT_SPRITE)) return;
+    engine::Node* node = engine::Node::create();
+    node->setVisible(false);
+    running->addChild(node, -1);
+    pools->setParent(node);
+    registerBoardPools();
+    for (size_t i = 0; i < sizeof POOLS / sizeof POOLS[0]; ++i) pools->preload(POOLS[i], POOL_FILL[i]);
+}
+
+std::string number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+// The hook table of a play: every call is written down; the gate lets the result through.
+void installHooks(CallLog& calls, int& resultRequests, int& resultScore) {
+    GameSceneHooks& hooks = GameSceneHooks::get();
+    hooks.clear();
+    auto note = [&calls](std::string line) { calls.push_back(std::move(line)); };
+    hooks.changeScene = [note](SceneType type) { note("changeScene " + std::to_string(type)); };
+    hooks.popScene = [note]() { note("popScene"); };
+    hooks.setVisibleShowHealth = [note](bool visible, float delay) {
+        note("setVisibleShowHealth " + std::to_string(visible) + " " + number(delay));
+    };
+    auto visibility = [note](const char* name) {
+        return [note, name](bool visible, bool keepOthers) {
+            note(std::string(name) + " " + std::to_string(visible) + " " + std::to_string(keepOthers));
+        };
+    };
+    hooks.setVisibleIntroGame = visibility("setVisibleIntroGame");
+    hooks.setVisiblePauseGame = visibility("setVisiblePauseGame");
+    hooks.setVisibleResult = visibility("setVisibleResult");
+    hooks.setVisibleBoosterItem = visibility("setVisibleBoosterItem");
+    hooks.isResultBoxShown = []() { return false; };
+    hooks.introSetMission = [note](const std::vector<StructMission>& missions) {
+        note("introSetMission " + std::to_string(missions.size()));
+        return std::vector<FruitSprite*>();
+    };
+    hooks.setPauseCallbacks = [note](GameSceneHooks::Callback, GameSceneHooks::Callback) { note("setPauseCallbacks"); };
+    hooks.resultShowStar = [note](float delay, int stars, bool won) {
+        note("resultShowStar " + number(delay) + " " + std::to_string(stars) + " " + std::to_string(won));
+    };
+    hooks.resultSetScore = [note, &resultScore](int score) {
+        resultScore = score;
+        note("resultSetScore " + std::to_string(score));
+    };
+    hooks.resultSetReward = [note](int reward) { note("resultSetReward " + std::to_string(reward)); };
+    hooks.resultSetPercent = [note](int percent) { note("resultSetPercent " + std::to_string(percent)); };
+    hooks.resultSetMissionFailed = [note](const std::vector<StructMission>& missions) {
+        std::string line = "resultSetMissionFailed";
+        for (const StructMission& m : missions) {
+            line += " " + std::to_string(m.kind) + ":" + std::to_string(m.id) + ":" + std::to_string(m.done) + "/" +
+                    std::to_string(m.target);
+        }
+        note(line);
+        return std::vector<FruitSprite*>();
+    };
+    hooks.resultSetCallbacks = [note](GameSceneHooks::Callback, GameSceneHooks::Callback, GameSceneHooks::Callback) {
+        note("resultSetCallbacks");
+    };
+    hooks.boosterShopSetType = [note](ItemType type) { note("boosterShopSetType " + std::to_string(type)); };
+    hooks.boosterShopSetCallbacks = [note](GameSceneHooks::Callback, GameSceneHooks::Callback) {
+        note("boosterShopSetCallbacks");
+    };
+    hooks.processShowResult = [note, &resultRequests](bool show, GameSceneHooks::Callback onContinue,
+                                                      GameSceneHooks::Callback onCancel, bool check) {
+        ++resultRequests;
+        note("processShowResult " + std::to_string(show) + " " + std::to_string(check));
+        if (show) {
+            if (onContinue) onContinue();
+        } else if (onCancel) {
+            onCancel();
+        }
+    };
+    hooks.makeHelpRow = [](const StructHelp*) -> engine::Node* { return nullptr; };
+}
+
+int fruitsTakenByEffect(const GameScene& scene) {
+    int taken = 0;
+    for (int c = 0; c < scene.columns(); ++c) {
+        for (int r = 0; r < scene.rows(); ++r) {
+            if (const FruitSprite* fruit = scene.fruitAt(c, r)) taken += fruit->isEffect() ? 1 : 0;
+        }
+    }
+    return taken;
+}
+
+// Presses one booster slot and OK, then lets the booster run until the board is idle again.
+void pressBooster(GameScene& scene, int slot) {
+    if (slot < 0 || slot >= static_cast<int>(scene.boosterSlots_.size())) return;
+    engine::Director* director = engine::Director::getInstance();
+    for (int f = 0; f < BOOSTER_SETTLE_CAP && !PlayLoop::acceptsSwipe(scene); ++f) director->step(FRAME);
+    if (WSprite* slotSprite = scene.boosterSlots_[static_cast<size_t>(slot)]) {
+        if (std::function<void()> touch = slotSprite->getFunction()) touch();
+    }
+    director->step(FRAME);
+    if (scene.boosterOk_) {
+        if (std::function<void()> ok = scene.boosterOk_->getFunction()) ok();
+    }
+    for (int f = 0; f < BOOSTER_SETTLE_CAP && (scene.boosterBusy || !PlayLoop::acceptsSwipe(scene)); ++f) {
+        director->step(FRAME);
+    }
+}
+
+}  // namespace
+
+const char* outcomeName(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Won:
+        return "won";
+    case Outcome::Lost:
+        return "lost";
+    default:
+        return "stuck";
+    }
+}
+
+std::string PlayResult::summary() const {
+    char text[160];
+    std::snprintf(text, sizeof text, "level %d seed %u %s moves %d score %d stars %d frames %d", level,
+                  static_cast<unsigned>(seed), outcomeName(outcome), movesUsed, score, stars, frames);
+    return text;
+}
+
+LevelDriver::LevelDriver() = default;
+LevelDriver::~LevelDriver() = default;
+
+PlayResult LevelDriver::play(const DriverOptions& options) {
+    PlayResult result;
+    result.level = options.level;
+    result.seed = options.seed;
+    calls_.clear();
+
+    const auto setUpStart = std::chrono::steady_clock::now();
+    setUpEngine(options);
+    setUpFiles(options);
+    setUpPools();
+    ScratchWritable writable;
+    engine::FileSystem::getInstance()->setWritablePath(writable.path());
+    state::restartStateForTests();
+    GameFunction::readRandom();
+    DatabaseController* database = DatabaseController::getInstance();
+    database->setPlayTarget(options.level);
+    database->setHelping(false);
+    database->setLoading(false);
+    for (size_t slot = 0; slot < options.boosterStock.size(); ++slot) {
+        if (options.boosterStock[slot] != 0) {
+            database->addItemValue(static_cast<ItemType>(slot + 4), options.boosterStock[slot]);
+        }
+    }
+    GameHostStandIn host;
+    host.setNetworked(false);
+    host.install();
+    installHostCallback();
+    installServiceHooks();
+    engine::Random::shared().seed(options.seed);
+    engine::WallClock::setOverride([]() { return FIXED_NOW_MS; });
+    engine::audio::AudioLog::getInstance()->clear();
+    int resultRequests = 0;
+    int resultScore = 0;
+    installHooks(calls_, resultRequests, resultScore);
+    result.setUpSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - setUpStart).count();
+    result.end.poolSizesBefore = poolSizes();
+
+    engine::RefPtr<GameScene> scene(GameScene::scene());
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (scene && running) {
+        running->addChild(scene.get(), LEVEL_Z, LEVEL_TAG);
+        const int movesAtStart = scene->movesLeft;
+        if (options.onStart) options.onStart(*scene);
+        for (int slot : options.boosterPresses) pressBooster(*scene, slot);
+        PlayLoopOptions loopOptions;
+        loopOptions.frameCap = options.frameCap;
+        loopOptions.directSwaps = options.directSwaps;
+        PlayLoop loop(*scene, loopOptions);
+        while (loop.step() == PlayLoop::State::Playing) {
+            if (options.onFrame) options.onFrame(*scene);
+        }
+        if (options.onFrame) options.onFrame(*scene);
+        const bool requested = loop.state() == PlayLoop::State::ResultRequested;
+        result.outcome = !requested ? Outcome::Stuck : (scene->checkComplete() ? Outcome::Won : Outcome::Lost);
+        result.movesUsed = movesAtStart - (loop.movesLeftAtEnd() >= 0 ? loop.movesLeftAtEnd() : scene->movesLeft);
+        result.score = requested ? resultScore : scene->resultScore / 4;
+        result.stars = scene->starsEarned;
+        result.frames = loop.frames();
+        result.moves = loop.moves();
+        PlayEndState& end = result.end;
+        end.busyCount = scene->getBusyCount();
+        end.activeEffects = static_cast<int>(scene->activeEffects.size());
+        end.effectsToFree = static_cast<int>(scene->effectsToFree.size());
+        end.destroyQueue = static_cast<int>(scene->destroyQueue.size());
+        end.taskFlights = scene->taskFlights;
+        end.boosterBusy = scene->boosterBusy;
+        end.resultRequests = resultRequests;
+        end.busyRefusals = scene->getBusyRefusals();
+        end.fruitsTakenByEffect = fruitsTakenByEffect(*scene);
+        scene->unscheduleAll();
+        WPoolManager::getInstance()->cleanObject(scene.get(), true, true);
+    }
+    scene = nullptr;
+    // What the scene's teardown handed back is drained before the pools are counted.
+    engine::Director::getInstance()->step(FRAME);
+    result.end.poolSizesAfter = poolSizes();
+
+    GameSceneHooks::get().clear();
+    engine::WallClock::clearOverride();
+    return result;
+}
+
+}  // namespace leveldriver
