@@ -235,21 +235,43 @@ std::string PlayResult::summary() const {
     return text;
 }
 
-LevelDriver::LevelDriver() = default;
-LevelDriver::~LevelDriver() = default;
-
-PlayResult LevelDriver::play(const DriverOptions& options) {
+// What lives for the length of one play.
+struct LevelDriver::Session {
+    DriverOptions options;
     PlayResult result;
-    result.level = options.level;
-    result.seed = options.seed;
+    ScratchWritable writable;
+    GameHostStandIn host;
+    engine::RefPtr<GameScene> scene;
+    int movesAtStart = 0;
+    int resultRequests = 0;
+    int resultScore = 0;
+};
+
+LevelDriver::LevelDriver() = default;
+
+LevelDriver::~LevelDriver() {
+    if (session_) stop(nullptr);
+}
+
+GameScene* LevelDriver::scene() const {
+    return session_ ? session_->scene.get() : nullptr;
+}
+
+GameScene* LevelDriver::start(const DriverOptions& options) {
+    if (session_) stop(nullptr);
     calls_.clear();
+    if (options.level < 1) return nullptr;
+    session_.reset(new Session());
+    Session& s = *session_;
+    s.options = options;
+    s.result.level = options.level;
+    s.result.seed = options.seed;
 
     const auto setUpStart = std::chrono::steady_clock::now();
     setUpEngine(options);
     setUpFiles(options);
     setUpPools();
-    ScratchWritable writable;
-    engine::FileSystem::getInstance()->setWritablePath(writable.path());
+    engine::FileSystem::getInstance()->setWritablePath(s.writable.path());
     state::restartStateForTests();
     GameFunction::readRandom();
     DatabaseController* database = DatabaseController::getInstance();
@@ -261,42 +283,42 @@ PlayResult LevelDriver::play(const DriverOptions& options) {
             database->addItemValue(static_cast<ItemType>(slot + 4), options.boosterStock[slot]);
         }
     }
-    GameHostStandIn host;
-    host.setNetworked(false);
-    host.install();
+    s.host.setNetworked(false);
+    s.host.install();
     installHostCallback();
     installServiceHooks();
     engine::Random::shared().seed(options.seed);
     engine::WallClock::setOverride([]() { return FIXED_NOW_MS; });
     engine::audio::AudioLog::getInstance()->clear();
-    int resultRequests = 0;
-    int resultScore = 0;
-    installHooks(calls_, resultRequests, resultScore);
-    result.setUpSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - setUpStart).count();
-    result.end.poolSizesBefore = poolSizes();
+    installHooks(calls_, s.resultRequests, s.resultScore);
+    s.result.setUpSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - setUpStart).count();
+    s.result.end.poolSizesBefore = poolSizes();
 
-    engine::RefPtr<GameScene> scene(GameScene::scene());
+    s.scene = GameScene::scene();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (scene && running) {
-        running->addChild(scene.get(), LEVEL_Z, LEVEL_TAG);
-        const int movesAtStart = scene->movesLeft;
-        if (options.onStart) options.onStart(*scene);
-        for (int slot : options.boosterPresses) pressBooster(*scene, slot);
-        PlayLoopOptions loopOptions;
-        loopOptions.frameCap = options.frameCap;
-        loopOptions.directSwaps = options.directSwaps;
-        PlayLoop loop(*scene, loopOptions);
-        while (loop.step() == PlayLoop::State::Playing) {
-            if (options.onFrame) options.onFrame(*scene);
-        }
-        if (options.onFrame) options.onFrame(*scene);
-        const bool requested = loop.state() == PlayLoop::State::ResultRequested;
+    if (!s.scene || !running) return nullptr;
+    running->addChild(s.scene.get(), LEVEL_Z, LEVEL_TAG);
+    s.movesAtStart = s.scene->movesLeft;
+    if (options.onStart) options.onStart(*s.scene);
+    for (int slot : options.boosterPresses) pressBooster(*s.scene, slot);
+    return s.scene.get();
+}
+
+PlayResult LevelDriver::stop(const PlayLoop* loop) {
+    if (!session_) return PlayResult();
+    Session& s = *session_;
+    PlayResult result = s.result;
+    if (GameScene* scene = s.scene.get()) {
+        const bool requested = scene->resultShown != 0;
         result.outcome = !requested ? Outcome::Stuck : (scene->checkComplete() ? Outcome::Won : Outcome::Lost);
-        result.movesUsed = movesAtStart - (loop.movesLeftAtEnd() >= 0 ? loop.movesLeftAtEnd() : scene->movesLeft);
-        result.score = requested ? resultScore : scene->resultScore / 4;
+        const int movesLeftAtEnd = loop && loop->movesLeftAtEnd() >= 0 ? loop->movesLeftAtEnd() : scene->movesLeft;
+        result.movesUsed = s.movesAtStart - movesLeftAtEnd;
+        result.score = requested ? s.resultScore : scene->resultScore / 4;
         result.stars = scene->starsEarned;
-        result.frames = loop.frames();
-        result.moves = loop.moves();
+        if (loop) {
+            result.frames = loop->frames();
+            result.moves = loop->moves();
+        }
         PlayEndState& end = result.end;
         end.busyCount = scene->getBusyCount();
         end.activeEffects = static_cast<int>(scene->activeEffects.size());
@@ -304,20 +326,34 @@ PlayResult LevelDriver::play(const DriverOptions& options) {
         end.destroyQueue = static_cast<int>(scene->destroyQueue.size());
         end.taskFlights = scene->taskFlights;
         end.boosterBusy = scene->boosterBusy;
-        end.resultRequests = resultRequests;
+        end.resultRequests = s.resultRequests;
         end.busyRefusals = scene->getBusyRefusals();
         end.fruitsTakenByEffect = fruitsTakenByEffect(*scene);
         scene->unscheduleAll();
-        WPoolManager::getInstance()->cleanObject(scene.get(), true, true);
+        WPoolManager::getInstance()->cleanObject(scene, true, true);
     }
-    scene = nullptr;
+    s.scene = nullptr;
     // What the scene's teardown handed back is drained before the pools are counted.
     engine::Director::getInstance()->step(FRAME);
     result.end.poolSizesAfter = poolSizes();
-
     GameSceneHooks::get().clear();
     engine::WallClock::clearOverride();
+    session_.reset();
     return result;
+}
+
+PlayResult LevelDriver::play(const DriverOptions& options) {
+    GameScene* scene = start(options);
+    if (!scene) return stop(nullptr);
+    PlayLoopOptions loopOptions;
+    loopOptions.frameCap = options.frameCap;
+    loopOptions.directSwaps = options.directSwaps;
+    PlayLoop loop(*scene, loopOptions);
+    while (loop.step() == PlayLoop::State::Playing) {
+        if (options.onFrame) options.onFrame(*scene);
+    }
+    if (options.onFrame) options.onFrame(*scene);
+    return stop(&loop);
 }
 
 }  // namespace leveldriver

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,11 +83,22 @@ public:
     LevelDriver(const LevelDriver&) = delete;
     LevelDriver& operator=(const LevelDriver&) = delete;
 
+    // Sets the level up, plays it to its end and gives the scene back.
     PlayResult play(const DriverOptions& options);
+
+    // The two ends of a play, for a caller that steps the frames itself: set up and attach
+    // (the scene, or null when the level could not be built), then give the scene back and
+    // sum up with the frames run.
+    GameScene* start(const DriverOptions& options);
+    PlayResult stop(const PlayLoop* loop);
+    GameScene* scene() const;
+
     // The hook calls of the last play, in order.
     const CallLog& calls() const { return calls_; }
 
 private:
+    struct Session;
+    std::unique_ptr<Session> session_;
     CallLog calls_;
 };
 
