@@ -155,7 +155,8 @@ void GameScene::showBee() {
         cover->addChild(flying);
         flying->setPosition(cover->getContentSize().width / 2, cellSize.height);
         flying->setScale(1.0f);
-        showEffect("ig_bee%d.png", 1, 3, 0.1f, flying->getPosition(), nullptr, nullptr, false, flying, true, 1);
+        // Its wings keep beating from the flight in: a move to another parent keeps the bee's
+        // actions, and a second loop would only double the frames.
         const float coverWidth = cover->getContentSize().width;
         const float pivot = coverWidth > 0 ? (cellSize.height / 2) / coverWidth : 0.0f;
         const engine::Vec2 cellPosition = positionOfCell(static_cast<int>(cellOf(flying).x), static_cast<int>(cellOf(flying).y));
@@ -163,6 +164,7 @@ void GameScene::showBee() {
         cover->setPosition(cellPosition - engine::Vec2(0.0f, cellSize.height / 2));
         auto slowDown = [this, flying]() {
             if (bee != flying) return;
+            flying->stopAllActions();
             showEffect("ig_bee%d.png", 1, 3, 0.15f, flying->getPosition(), nullptr, nullptr, false, flying, true, 1);
         };
         cover->runAction(engine::Sequence::create(
