@@ -1,0 +1,217 @@
+// The end of a level on a dealt demo board: the clear sweep's order, bonus time's batches and
+// its bounds, the result closures against the recording hooks, and the result buttons.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/label/Label.h"
+#include "state/DatabaseController.h"
+#include "state/TaskGame.h"
+#include "tests/gameplay/DemoLevelFixture.h"
+
+namespace gameplaytest {
+namespace {
+
+class EndOfLevelTest : public DemoLevelTest {
+protected:
+    void SetUp() override {
+        DemoLevelTest::SetUp();
+        ASSERT_NE(startLevel(1), nullptr);
+        settleBoard();
+    }
+
+    FruitSprite* upgrade(int column, int row, int kind, int level) {
+        FruitSprite* fruit = scene_->fruitAt(column, row);
+        if (!fruit) return nullptr;
+        fruit->setID(kind, false);
+        fruit->setLevel(level, false);
+        return fruit;
+    }
+
+    bool queued(const FruitSprite* fruit) const { return scene_->destroyQueue.contains(fruit); }
+
+    // What the frame loop does to a fired fruit, as far as the sweep can see.
+    void spend(FruitSprite* fruit) {
+        fruit->setLevel(1, false);
+        scene_->destroyQueue.eraseObject(fruit);
+    }
+};
+
+TEST_F(EndOfLevelTest, ClearSweepFiresAreaKindsFirstThenTheRestNeverKindEightOrHeld) {
+    FruitSprite* bomb = upgrade(0, 0, 3, 2);
+    FruitSprite* line = upgrade(1, 0, 1, 2);
+    FruitSprite* spinner = upgrade(2, 0, 2, 2);
+    FruitSprite* box = upgrade(3, 0, 8, 2);
+    FruitSprite* heldStar = upgrade(4, 0, 5, 3);
+    heldStar->setStack(true);
+
+    EXPECT_TRUE(scene_->clearMap());
+    EXPECT_TRUE(queued(bomb));
+    EXPECT_FALSE(queued(line));
+    EXPECT_FALSE(queued(spinner));
+    spend(bomb);
+
+    EXPECT_TRUE(scene_->clearMap());
+    EXPECT_TRUE(queued(line));
+    EXPECT_TRUE(queued(spinner));
+    EXPECT_FALSE(queued(box));
+    EXPECT_FALSE(queued(heldStar));
+    spend(line);
+    spend(spinner);
+    scene_->activeEffects.clear();
+
+    // A spinner alone is queued and never fired by the sweep itself.
+    FruitSprite* lone = upgrade(5, 5, 2, 3);
+    EXPECT_TRUE(scene_->clearMap());
+    EXPECT_TRUE(queued(lone));
+    EXPECT_EQ(scene_->activeEffects.size(), 0u);
+    spend(lone);
+
+    EXPECT_FALSE(scene_->clearMap());
+}
+
+// Bonus time's own steps, without the frame loop that would fire the upgraded fruits.
+void stopFrameLoop(GameScene& scene) {
+    scene.unschedule(GameScene::UPDATE_GAME_KEY);
+    scene.unschedule(GameScene::UPDATE_EMO_KEY);
+}
+
+TEST_F(EndOfLevelTest, BonusTimeConvertsEachMoveLeftInBatchesOfFive) {
+    stopFrameLoop(*scene_);
+    scene_->levelOver = true;
+    scene_->movesLeft = 7;
+    scene_->bonusEndGame();
+    EXPECT_TRUE(scene_->bonusStarted);
+    EXPECT_EQ(scene_->getBusyCount(), 1);
+    // The banner's end starts the first batch on a later step.
+    ASSERT_TRUE(engine::testing::runUntil([this] { return scene_->movesLeft < 7; }, 10.0));
+    EXPECT_EQ(scene_->movesLeft, 2);
+    ASSERT_TRUE(engine::testing::runUntil([this] { return scene_->getBusyCount() == 0; }, 10.0));
+    int upgraded = 0;
+    forEachFruit([&upgraded](FruitSprite& fruit, int, int) { upgraded += fruit.getLevel() == 2 ? 1 : 0; });
+    EXPECT_EQ(upgraded, 5);
+    engine::testing::runFor(1.5);
+    EXPECT_EQ(scene_->movesLabel->getString(), "2");
+
+    scene_->bonusEndGame();
+    EXPECT_EQ(scene_->movesLeft, -3);
+    ASSERT_TRUE(engine::testing::runUntil([this] { return scene_->getBusyCount() == 0; }, 10.0));
+    engine::testing::runFor(1.5);
+    EXPECT_EQ(scene_->movesLabel->getString(), "0");
+}
+
+TEST_F(EndOfLevelTest, BonusTimeWithNothingToConvertGivesItsCountBackAndCountsDown) {
+    stopFrameLoop(*scene_);
+    forEachFruit([](FruitSprite& fruit, int, int) { fruit.setDirtyy(true); });
+    scene_->levelOver = true;
+    scene_->bonusStarted = true;
+    scene_->movesLeft = 2;
+    scene_->bonusEndGame();
+    ASSERT_TRUE(engine::testing::runUntil([this] { return scene_->getBusyCount() == 0; }, 10.0));
+    EXPECT_EQ(scene_->movesLeft, -3);
+    engine::testing::runFor(1.5);
+    EXPECT_EQ(scene_->movesLabel->getString(), "0");
+    int upgraded = 0;
+    forEachFruit([&upgraded](FruitSprite& fruit, int, int) { upgraded += fruit.getLevel() > 1 ? 1 : 0; });
+    EXPECT_EQ(upgraded, 0);
+}
+
+TEST_F(EndOfLevelTest, WinFillsTheResultInOrderAndMovesThePlayTargetOn) {
+    DatabaseController* database = DatabaseController::getInstance();
+    database->subHeath();
+    const int lives = database->getNowHeath();
+    scene_->starsEarned = 2;
+    scene_->resultScore = 9602;
+    scene_->showWinResult();
+    EXPECT_EQ(database->getNowHeath(), lives + 1);
+    EXPECT_EQ(database->getPlayTarget(), 2);
+    const std::vector<std::string> order = {"setVisibleShowHealth 1 0.5", "setVisibleResult 1 0",
+                                            "resultShowStar 0.5 2 1", "resultSetScore 2400",
+                                            "resultSetReward 100", "resultSetPercent",
+                                            "resultSetCallbacks"};
+    int last = -1;
+    for (const std::string& call : order) {
+        const int at = callIndex(call);
+        EXPECT_GT(at, last) << call;
+        last = at;
+    }
+    EXPECT_EQ(soundCount("snd_win.mp3"), 1);
+}
+
+TEST_F(EndOfLevelTest, WinPercentageIsWholeForALevelWithoutGoalTasks) {
+    for (auto& task : scene_->tasks) task->kind = 1;
+    scene_->showWinResult();
+    EXPECT_GE(callIndex("resultSetPercent 100"), 0);
+
+    for (auto& task : scene_->tasks) {
+        task->kind = 2;
+        task->quantity = 10;
+        task->progress = 4;
+    }
+    scene_->showWinResult();
+    EXPECT_GE(callIndex("resultSetPercent 40"), 0);
+}
+
+TEST_F(EndOfLevelTest, LossShowsTheGoalTasksAsMissionsAndTheLosePage) {
+    DatabaseController* database = DatabaseController::getInstance();
+    auto star = std::make_unique<TaskGame>();
+    star->kind = 1;
+    star->quantity = 500;
+    scene_->tasks.insert(scene_->tasks.begin(), std::move(star));
+    scene_->tasks.back()->progress = 3;
+    scene_->showLoseResultKeepTarget();
+    EXPECT_EQ(database->getLastTarget(), database->getNowTarget());
+    const int shown = callIndex("setVisibleResult 1 0");
+    const int missions = callIndex("resultSetMissionFailed 2:1:3/10");
+    const int page = callIndex("resultShowStar 0.5 -1 1");
+    EXPECT_GE(shown, 0);
+    EXPECT_GT(missions, shown);
+    EXPECT_GT(page, missions);
+    EXPECT_EQ(soundCount("snd_fail.mp3"), 1);
+
+    database->setNexting(true);
+    scene_->showLoseResult();
+    EXPECT_FALSE(database->getNexting());
+}
+
+struct ButtonCase {
+    const char* name;
+    void (GameScene::*button)();
+    int lives;
+    std::string scene;
+    int nexting;  // -1: not checked
+};
+
+TEST_F(EndOfLevelTest, ResultButtonsStopTheLevelHideTheBoxAndChangeScreen) {
+    const std::vector<ButtonCase> cases = {
+        {"win to map", &GameScene::onWinToMap, 5, "changeScene 2", 0},
+        {"win next", &GameScene::onWinNext, 5, "changeScene 2", 1},
+        {"win replay", &GameScene::onWinReplay, 5, "changeScene 3", 0},
+        {"lose to map", &GameScene::onLoseToMap, 5, "changeScene 2", -1},
+        {"lose to map after the gate", &GameScene::onLoseToMap2, 5, "changeScene 2", -1},
+        {"retry with a life", &GameScene::onLoseRetry, 5, "changeScene 3", -1},
+        {"retry without a life", &GameScene::onLoseRetry2, 0, "changeScene 2", -1},
+    };
+    DatabaseController* database = DatabaseController::getInstance();
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (database->getNowHeath() > c.lives && database->subHeath()) {
+        }
+        database->setNexting(c.nexting != 1);
+        const size_t before = driver_.calls().size();
+        (scene_->*c.button)();
+        const std::vector<std::string> calls(driver_.calls().begin() + static_cast<long>(before), driver_.calls().end());
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0], "setVisibleResult 0 0");
+        EXPECT_EQ(calls[1], c.scene);
+        EXPECT_FALSE(scene_->isScheduled(GameScene::UPDATE_GAME_KEY));
+        if (c.nexting >= 0) EXPECT_EQ(database->getNexting(), c.nexting == 1);
+    }
+    scene_->onWinReplay();
+    EXPECT_EQ(database->getPlayTarget(), 1);
+}
+
+}  // namespace
+}  // namespace gameplaytest

@@ -1,0 +1,154 @@
+// Whole levels played by the level driver on the demo data: the first level won, the second
+// lost, every demo level ending, the same play twice giving the same moves, and no member of
+// the level scene left unbuilt.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "state/DatabaseController.h"
+#include "tests/gameplay/DemoLevelFixture.h"
+
+namespace gameplaytest {
+namespace {
+
+constexpr int DEMO_LEVELS = 363;
+
+class LevelPlayTest : public DemoLevelTest {
+protected:
+    leveldriver::PlayResult playLevel(int level, std::uint32_t seed, bool render = false,
+                                      const std::string& data = demoData()) {
+        leveldriver::DriverOptions options;
+        options.level = level;
+        options.seed = seed;
+        options.dataDir = data;
+        options.render = render;
+        return driver_.play(options);
+    }
+
+    // The end state every finished play must leave.
+    static void expectCleanEnd(const leveldriver::PlayResult& result) {
+        const leveldriver::PlayEndState& end = result.end;
+        EXPECT_EQ(end.busyCount, 0);
+        EXPECT_EQ(end.activeEffects, 0);
+        EXPECT_EQ(end.effectsToFree, 0);
+        EXPECT_EQ(end.destroyQueue, 0);
+        EXPECT_EQ(end.taskFlights, 0);
+        EXPECT_FALSE(end.boosterBusy);
+        EXPECT_EQ(end.fruitsTakenByEffect, 0);
+        EXPECT_EQ(end.busyRefusals, 0);
+        EXPECT_EQ(end.resultRequests, 1);
+        EXPECT_EQ(end.poolSizesAfter, end.poolSizesBefore);
+    }
+
+    int calls(const std::string& prefix) const { return callCount(prefix); }
+};
+
+TEST_F(LevelPlayTest, FirstDemoLevelIsWonWithMovesToSpare) {
+    for (std::uint32_t seed : {5489u, 1u, 2u}) {
+        SCOPED_TRACE(seed);
+        const leveldriver::PlayResult result = playLevel(1, seed);
+        std::printf("%s\n", result.summary().c_str());
+        EXPECT_EQ(result.outcome, leveldriver::Outcome::Won);
+        EXPECT_GE(result.movesUsed, 1);
+        EXPECT_LE(result.movesUsed, 40);
+        EXPECT_GE(result.stars, 1);
+        EXPECT_GT(result.score, 0);
+        expectCleanEnd(result);
+        EXPECT_EQ(calls("processShowResult 1"), 1);
+        EXPECT_EQ(calls("resultSetCallbacks"), 1);
+        EXPECT_EQ(calls("resultSetPercent 100"), 1);
+    }
+}
+
+TEST_F(LevelPlayTest, SecondDemoLevelIsLostWithEveryMoveUsed) {
+    for (std::uint32_t seed : {5489u, 1u, 2u}) {
+        SCOPED_TRACE(seed);
+        const leveldriver::PlayResult result = playLevel(2, seed);
+        std::printf("%s\n", result.summary().c_str());
+        EXPECT_EQ(result.outcome, leveldriver::Outcome::Lost);
+        EXPECT_EQ(result.movesUsed, 5);
+        expectCleanEnd(result);
+        EXPECT_EQ(calls("processShowResult 0"), 1);
+        EXPECT_EQ(calls("resultSetMissionFailed 2:2:"), 1);
+        EXPECT_EQ(calls("resultShowStar 0.5 -1 1"), 1);
+    }
+}
+
+TEST_F(LevelPlayTest, TheSamePlayGivesTheSameMovesInAnyOrderAndWithRenderOn) {
+    const leveldriver::PlayResult first = playLevel(3, 7u);
+    const leveldriver::PlayResult other = playLevel(1, 5489u);
+    const leveldriver::PlayResult again = playLevel(3, 7u);
+    const leveldriver::PlayResult drawn = playLevel(3, 7u, true);
+    EXPECT_EQ(first.summary(), again.summary());
+    EXPECT_EQ(first.moves, again.moves);
+    EXPECT_EQ(first.summary(), drawn.summary());
+    EXPECT_EQ(first.moves, drawn.moves);
+    EXPECT_NE(other.summary(), first.summary());
+}
+
+TEST_F(LevelPlayTest, PackedAndPlainDemoTreesPlayAlike) {
+    const std::string plain = demoData();
+    const std::string packed = plain + "-packed";
+    if (!std::filesystem::exists(packed)) GTEST_SKIP() << "no packed demo tree beside " << plain;
+    const leveldriver::PlayResult fromPlain = playLevel(1, 5489u, false, plain);
+    const leveldriver::PlayResult fromPacked = playLevel(1, 5489u, false, packed);
+    EXPECT_EQ(fromPlain.summary(), fromPacked.summary());
+    EXPECT_EQ(fromPlain.moves, fromPacked.moves);
+}
+
+TEST_F(LevelPlayTest, BoostersFiredBeforeTheFirstMoveEachSpendOneAndLeaveTheBoardClean) {
+    leveldriver::DriverOptions options;
+    options.level = 1;
+    options.dataDir = demoData();
+    options.boosterStock = {1, 1, 1, 1, 1};
+    options.boosterPresses = {0, 1, 2, 3, 4};
+    std::vector<int> stockAtEnd;
+    options.onFrame = [&stockAtEnd](const GameScene& scene) {
+        if (scene.resultShown == 0) return;
+        stockAtEnd.clear();
+        for (int item = 4; item <= 8; ++item) {
+            stockAtEnd.push_back(DatabaseController::getInstance()->getItemValue(static_cast<ItemType>(item)));
+        }
+    };
+    const leveldriver::PlayResult result = driver_.play(options);
+    EXPECT_NE(result.outcome, leveldriver::Outcome::Stuck);
+    expectCleanEnd(result);
+    EXPECT_EQ(stockAtEnd, std::vector<int>(5, 0));
+}
+
+// Every demo level, one case each so that the runner spreads them over the cores.
+class DemoSweepTest : public LevelPlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoSweepTest, EndsWonOrLostWithACleanBoard) {
+    const leveldriver::PlayResult result = playLevel(GetParam(), 5489u);
+    std::printf("%s\n", result.summary().c_str());
+    EXPECT_NE(result.outcome, leveldriver::Outcome::Stuck) << result.summary();
+    expectCleanEnd(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoLevels, DemoSweepTest, ::testing::Range(1, DEMO_LEVELS + 1));
+
+TEST(LevelSceneSources, NoMemberIsLeftUnbuilt) {
+    const char* root = std::getenv("GAME_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    const std::filesystem::path folder = std::filesystem::path(root) / "src" / "gameplay";
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str().find("not built yet"), std::string::npos) << entry.path();
+    }
+    EXPECT_GT(files, 10);
+}
+
+}  // namespace
+}  // namespace gameplaytest
