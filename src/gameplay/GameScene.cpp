@@ -142,6 +142,7 @@ void GameScene::releaseBusy() {
 }
 
 void GameScene::enableBoardFruits(bool enabled) {
+    if (enabled && guideShown) return enableGuideFruits();
     for (const auto& column : fruitGrid) {
         for (FruitSprite* fruit : column) {
             if (fruit != nullptr) {

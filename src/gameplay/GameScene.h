@@ -133,7 +133,8 @@ public:
 
     // ---- Match detection and move search (GameSceneMatch.cpp) ----
     RunList getRelative(int column, int row, bool strict);
-    BoardCopy getMapInfo() const;
+    // Refills the scene's one board copy (sized once per board) and hands it out.
+    BoardCopy& getMapInfo();
     RunList getRelativeInMap(int column, int row, const BoardCopy& board) const;
     int getLevel(const RunList& runs) const;
     int getScore(const RunList& runs) const;
@@ -155,6 +156,8 @@ public:
     void swapPosition(engine::Vec2 from, engine::Vec2 to);
     void focusMap(std::vector<engine::Vec2> focus);
     void showMapTomato(engine::Vec2 cell);
+    // While a guide shows: only its swap-list fruits enabled, double-tap flags as the guide sets them.
+    void enableGuideFruits();
 
     // ---- Gravity and refill (GameSceneRefill.cpp) ----
     bool resortMap();
@@ -331,6 +334,14 @@ public:
     // The booster panel is showing / holds the one busy count its OK or Cancel gives back.
     bool boosterPanelOpen_ = false;
     bool boosterPanelBusy_ = false;
+    // The cell whose tap ran in the current touch-down, and the cell a drag may swap from.
+    CellSprite* cellTappedOnDown_ = nullptr;
+    CellSprite* dragCell_ = nullptr;
+    // A re-deal ran since the move search last found a move; after it, reshuffling stops.
+    bool redealStarted_ = false;
+    bool reshuffleGivenUp_ = false;
+    bool spawnEmptyLogged_ = false;
+    BoardCopy boardCopy_;
 
 private:
     // Set-up steps of initScene.

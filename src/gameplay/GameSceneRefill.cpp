@@ -1,0 +1,243 @@
+// Gravity and refill: which fruit fills each empty cell (straight from above, sliding in from
+// a neighbouring column, out of a board hole, or dropped in new above the top row) and the
+// start of its fall; the frame loop moves and lands it.
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "gameplay/GameScene.h"
+#include "state/DatabaseController.h"
+#include "state/GameFunction.h"
+
+using engine::Vec2;
+
+namespace {
+
+// Every fruit that starts to fall, leaves a hole exit or drops in starts at this speed.
+constexpr float kStartSpeed = 700.0f;
+// Gap between new fruits queued above one column.
+constexpr float kDropGap = 120.0f;
+// Draws for one new fruit before the fall-back choice.
+constexpr int kSpawnDraws = 100;
+// Fruit codes run from 1 to 36 (nine kinds, four levels); a negative code is a dirty fruit.
+constexpr int kLargestCode = 36;
+
+int ix(float value) { return static_cast<int>(value); }
+
+bool isFruitCode(int code) { return code != 0 && std::abs(code) <= kLargestCode; }
+
+int spawnLimitAt(const GameScene& scene, size_t index) {
+    return index < scene.spawnLimits.size() ? scene.spawnLimits[index] : 0;
+}
+
+// The code of the next fruit dropped in, or 0 when there is none to drop.
+int chooseSpawnCode(GameScene& scene) {
+    const bool helping = DatabaseController::getInstance()->getHelping();
+    if (helping) {
+        // The help page's scripted drops come first, whatever the limits.
+        while (!scene.dropList.empty()) {
+            const int code = scene.dropList.front();
+            scene.dropList.erase(scene.dropList.begin());
+            if (isFruitCode(code)) return code;
+        }
+    }
+    const std::vector<int>& kinds = scene.spawnKinds;
+    size_t firstUnlimited = kinds.size();
+    size_t firstValid = kinds.size();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        if (!isFruitCode(kinds[i])) continue;
+        if (firstValid == kinds.size()) firstValid = i;
+        if (firstUnlimited == kinds.size() && spawnLimitAt(scene, i) == 0) firstUnlimited = i;
+    }
+    if (firstValid == kinds.size()) {
+        if (!scene.spawnEmptyLogged_) {
+            scene.spawnEmptyLogged_ = true;
+            engine::log("refill: level %d has no fruit code to drop in", scene.levelIndex + 1);
+        }
+        return 0;
+    }
+    const int n = static_cast<int>(kinds.size());
+    int lastDrawn = 0;
+    for (int draw = 0; draw < kSpawnDraws; ++draw) {
+        int i = 0;
+        if (helping) {
+            i = engine::Random::shared().uniformInt(0, n - 1);
+        } else {
+            i = GameFunction::randomIntegerForLevelGame(scene.levelIndex, 0, n - 1);
+            if (i < 0 || i >= n) i = engine::Random::shared().uniformInt(0, n - 1);
+        }
+        const int code = kinds[static_cast<size_t>(i)];
+        if (!isFruitCode(code)) continue;
+        lastDrawn = code;
+        const int limit = spawnLimitAt(scene, static_cast<size_t>(i));
+        if (limit == 0 || scene.getQuantityByID(code) < limit) return code;
+    }
+    if (firstUnlimited != kinds.size()) return kinds[firstUnlimited];
+    return lastDrawn != 0 ? lastDrawn : kinds[firstValid];
+}
+
+// Puts a new fruit above the top row of `column`, queued above a new fruit already waiting
+// over the cell below.
+FruitSprite* dropNewFruit(GameScene& scene, int column, int row) {
+    const int code = chooseSpawnCode(scene);
+    if (code == 0) return nullptr;
+    FruitSprite* fruit = scene.obtainFruit(code);
+    if (!fruit) return nullptr;
+    const float h = scene.cellSize.height;
+    const float rows = static_cast<float>(scene.rows());
+    const float topCentre = rows * h / 2 - h / 2;
+    const float bottomCentre = -rows * h / 2 + h / 2;
+    float y = rows * h / 2 + h / 2;
+    if (row != scene.rows() - 1) {
+        const FruitSprite* below = scene.fruitAt(column, row + 1);
+        if (below && (below->getPositionY() > topCentre || below->getPositionY() < bottomCentre)) {
+            y = below->getPositionY() + h + kDropGap;
+        }
+    }
+    const Vec2 start(scene.positionOfCell(column, row).x, y);
+    fruit->setPosition(start);
+    FruitSprite* body = fruit->getBody();
+    if (body) body->setPosition(start);
+    fruit->setSpeed(kStartSpeed);
+    fruit->setMoving(true);
+    if (body) body->setCurrentRound(scene.roundStamp);
+    return fruit;
+}
+
+FruitSprite* attachedFruit(const CellSprite* hole) {
+    return hole ? dynamic_cast<FruitSprite*>(hole->getUserObject()) : nullptr;
+}
+
+}  // namespace
+
+bool GameScene::resortMap() {
+    bool moved = false;
+    auto fill = [&](int column, int row, bool diagonal) {
+        CellSprite* cell = cellAt(column, row);
+        if (!cell || fruitAt(column, row) || cell->isStack()) return;
+        FruitSprite* fruit = findFruitOnCol(column, row, 0, diagonal);
+        fruitGrid[column][row] = fruit;
+        if (!fruit) return;
+        fruit->fall();
+        fruit->setPostionCell(Vec2(column, row));
+        cell->addObject(fruit);
+        moved = true;
+    };
+    // Straight falls from the bottom first, so columns settle before anything slides sideways.
+    for (int row = rows() - 1; row >= 0; --row) {
+        for (int column = columns() - 1; column >= 0; --column) {
+            CellSprite* entrance = getHole(Vec2(column, row), 1);
+            if (entrance && entrance->isHole() && !attachedFruit(entrance)) {
+                if (FruitSprite* fruit = findFruitOnCol(column, row, 1, true)) {
+                    fruit->fall();
+                    entrance->setUserObject(fruit);
+                    moved = true;
+                }
+            }
+            fill(column, row, false);
+        }
+    }
+    for (int row = 0; row < rows(); ++row) {
+        for (int column = 0; column < columns(); ++column) fill(column, row, true);
+    }
+    return moved;
+}
+
+FruitSprite* GameScene::findFruitOnCol(int column, int row, int mode, bool diagonal) {
+    if (!isOnBoard(column, row)) return nullptr;
+    if (mode == 1) {
+        FruitSprite* fruit = fruitAt(column, row);
+        if (!fruit || fruit->isMoving()) return nullptr;
+        fruitGrid[column][row] = nullptr;
+        fruit->setMoving(true);
+        fruit->setSpeed(kStartSpeed);
+        return fruit;
+    }
+    CellSprite* target = cellAt(column, row);
+    for (int r = row; r >= 0; --r) {
+        CellSprite* cell = cellAt(column, r);
+        const bool blocked = !cell || cell->isStack();
+        if (!blocked) {
+            if (FruitSprite* fruit = fruitAt(column, r)) {
+                fruitGrid[column][r] = nullptr;
+                fruit->setSpeed(kStartSpeed);
+                fruit->setMoving(true);
+                return fruit;
+            }
+        }
+        if (diagonal && r != row && target && target->getSlot()) {
+            for (const int side : {column - 1, column + 1}) {
+                FruitSprite* fruit = fruitAt(side, r);
+                if (!fruit || fruit->isStack() || fruit->isMoving()) continue;
+                // It slides in with the speed it had.
+                fruit->setMoving(true);
+                fruit->activeQueue(false);
+                fruitGrid[side][r] = nullptr;
+                return fruit;
+            }
+        }
+        if (blocked) return nullptr;
+        if (CellSprite* exit = getHole(Vec2(column, r), 2)) {
+            CellSprite* entrance = exit->getObject();
+            // An exit without its entrance leads nowhere.
+            if (!entrance) return nullptr;
+            if (FruitSprite* fruit = attachedFruit(exit)) {
+                engine::RefPtr<FruitSprite> keep(fruit);
+                exit->setUserObject(nullptr);
+                exit->setHole(false);
+                fruit->setMoving(true);
+                fruit->setSpeed(kStartSpeed);
+                if (target) target->setSlot(true);
+                return fruit;
+            }
+            entrance->setHole(true);
+            if (target) target->setSlot(false);
+            return nullptr;
+        }
+    }
+    return dropNewFruit(*this, column, row);
+}
+
+bool GameScene::findWayforFruit(Vec2 cell) {
+    const int column = ix(cell.x);
+    const int row = ix(cell.y);
+    FruitSprite* fruit = fruitAt(column, row);
+    if (!fruit) return false;
+    CellSprite* hole = getHole(cell, 0);
+    if (!hole || !hole->isHole() || attachedFruit(hole)) return false;
+    hole->setUserObject(fruit);
+    fruitGrid[column][row] = nullptr;
+    return true;
+}
+
+bool GameScene::checkWayForFruit(int column, int row) {
+    for (const int c : {column - 1, column + 1}) {
+        if (!isOnBoard(c, row + 1)) continue;
+        const CellSprite* cell = cellAt(c, row + 1);
+        if (!fruitAt(c, row + 1) && cell && cell->isVisible() && !cell->isStack()) return true;
+    }
+    return false;
+}
+
+CellSprite* GameScene::getHole(Vec2 cell, int which) const {
+    auto find = [&](const std::vector<CellSprite*>& ends) -> CellSprite* {
+        for (CellSprite* end : ends) {
+            if (!end) continue;
+            const Vec2 p = end->getPostionCell();
+            if (ix(p.x) == ix(cell.x) && ix(p.y) == ix(cell.y)) return end;
+        }
+        return nullptr;
+    };
+    switch (which) {
+        case 1:
+            return find(holeEntrances);
+        case 2:
+            return find(holeExits);
+        case 0: {
+            CellSprite* entrance = find(holeEntrances);
+            return entrance ? entrance : find(holeExits);
+        }
+        default:
+            return nullptr;
+    }
+}
