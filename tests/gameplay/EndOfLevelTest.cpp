@@ -1,5 +1,6 @@
 // The end of a level on a dealt demo board: the clear sweep's order, bonus time's batches and
 // its bounds, the result closures against the recording hooks, and the result buttons.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,7 +179,7 @@ TEST_F(EndOfLevelTest, LossShowsTheGoalTasksAsMissionsAndTheLosePage) {
 
 struct ButtonCase {
     const char* name;
-    void (GameScene::*button)();
+    std::function<void(GameScene&)> button;
     int lives;
     std::string scene;
     int nexting;  // -1: not checked
@@ -186,13 +187,13 @@ struct ButtonCase {
 
 TEST_F(EndOfLevelTest, ResultButtonsStopTheLevelHideTheBoxAndChangeScreen) {
     const std::vector<ButtonCase> cases = {
-        {"win to map", &GameScene::onWinToMap, 5, "changeScene 2", 0},
-        {"win next", &GameScene::onWinNext, 5, "changeScene 2", 1},
-        {"win replay", &GameScene::onWinReplay, 5, "changeScene 3", 0},
-        {"lose to map", &GameScene::onLoseToMap, 5, "changeScene 2", -1},
-        {"lose to map after the gate", &GameScene::onLoseToMap2, 5, "changeScene 2", -1},
-        {"retry with a life", &GameScene::onLoseRetry, 5, "changeScene 3", -1},
-        {"retry without a life", &GameScene::onLoseRetry2, 0, "changeScene 2", -1},
+        {"win to map", [](GameScene& s) { s.onWinToMap(); }, 5, "changeScene 2", 0},
+        {"win next", [](GameScene& s) { s.onWinNext(); }, 5, "changeScene 2", 1},
+        {"win replay", [](GameScene& s) { s.onWinReplay(); }, 5, "changeScene 3", 0},
+        {"lose to map", [](GameScene& s) { s.onLoseToMap(); }, 5, "changeScene 2", -1},
+        {"lose to map after the gate", [](GameScene& s) { s.onLoseToMap2(); }, 5, "changeScene 2", -1},
+        {"retry with a life", [](GameScene& s) { s.onLoseRetry(); }, 5, "changeScene 3", -1},
+        {"retry without a life", [](GameScene& s) { s.onLoseRetry2(); }, 0, "changeScene 2", -1},
     };
     DatabaseController* database = DatabaseController::getInstance();
     for (const ButtonCase& c : cases) {
@@ -201,7 +202,7 @@ TEST_F(EndOfLevelTest, ResultButtonsStopTheLevelHideTheBoxAndChangeScreen) {
         }
         database->setNexting(c.nexting != 1);
         const size_t before = driver_.calls().size();
-        (scene_->*c.button)();
+        c.button(*scene_);
         const std::vector<std::string> calls(driver_.calls().begin() + static_cast<long>(before), driver_.calls().end());
         ASSERT_EQ(calls.size(), 2u);
         EXPECT_EQ(calls[0], "setVisibleResult 0 0");

@@ -272,6 +272,8 @@ GameScene* LevelDriver::start(const DriverOptions& options) {
     setUpFiles(options);
     setUpPools();
     engine::FileSystem::getInstance()->setWritablePath(s.writable.path());
+    // Before the state is rebuilt: the lives clock it starts from reads the same moment.
+    engine::WallClock::setOverride([]() { return FIXED_NOW_MS; });
     state::restartStateForTests();
     GameFunction::readRandom();
     DatabaseController* database = DatabaseController::getInstance();
@@ -288,7 +290,6 @@ GameScene* LevelDriver::start(const DriverOptions& options) {
     installHostCallback();
     installServiceHooks();
     engine::Random::shared().seed(options.seed);
-    engine::WallClock::setOverride([]() { return FIXED_NOW_MS; });
     engine::audio::AudioLog::getInstance()->clear();
     installHooks(calls_, s.resultRequests, s.resultScore);
     s.result.setUpSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - setUpStart).count();
