@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "level_driver/StateWorld.h"
 #include "support/engine/EngineFixture.h"
 
 class DatabaseController;
@@ -42,5 +43,6 @@ protected:
     std::vector<std::string> calls;  // one entry per recorded hook call
 
 private:
+    leveldriver::StateWorld world_;
     int64_t now_ = 0;
 };
