@@ -19,8 +19,8 @@
 #include "gameplay/BoardDump.h"
 #include "gameplay/GameScene.h"
 #include "tools/fake-server/DemoState.h"
-#include "tools/level_driver/BoardEvents.h"
-#include "tools/level_driver/LevelDriver.h"
+#include "level_driver/BoardEvents.h"
+#include "level_driver/LevelDriver.h"
 #include "tools/fake-server/FakeGameServer.h"
 
 #include <chrono>

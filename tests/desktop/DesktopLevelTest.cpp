@@ -14,7 +14,7 @@
 #include "support/engine/EngineFixture.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WSupport.h"
-#include "tools/level_driver/LevelDriver.h"
+#include "level_driver/LevelDriver.h"
 
 namespace {
 

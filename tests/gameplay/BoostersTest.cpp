@@ -121,10 +121,10 @@ TEST_F(BoosterTest, EmptySlotOpensTheShopForItsItemAndRefreshesItsCount) {
     ASSERT_NE(startLevel(1), nullptr);
     settleBoard();
     touchSlot(1);
-    EXPECT_GE(callIndex("setVisibleShowHealth 1 0"), 0);
-    EXPECT_GE(callIndex("setVisibleBoosterItem 1 0"), 0);
-    EXPECT_GE(callIndex("boosterShopSetType 5"), 0);
-    EXPECT_GE(callIndex("boosterShopSetCallbacks"), 0);
+    EXPECT_GE(callIndex("hook setVisibleShowHealth true 0"), 0);
+    EXPECT_GE(callIndex("hook setVisibleBoosterItem true false"), 0);
+    EXPECT_GE(callIndex("hook boosterShopSetType 5"), 0);
+    EXPECT_GE(callIndex("hook boosterShopSetCallbacks"), 0);
     EXPECT_FALSE(scene_->boosterPanel->isVisible());
     EXPECT_EQ(scene_->getBusyCount(), 0);
 
@@ -135,7 +135,7 @@ TEST_F(BoosterTest, EmptySlotOpensTheShopForItsItemAndRefreshesItsCount) {
     DatabaseController::getInstance()->addItemValue(ITEM_SUPPORT_2, 1);
     scene_->refreshItemCount(label, 1);
     EXPECT_EQ(label->getString(), "4");
-    EXPECT_GE(callIndex("setVisibleShowHealth 0 0.5"), 0);
+    EXPECT_GE(callIndex("hook setVisibleShowHealth false 0.5"), 0);
 }
 
 TEST_F(BoosterTest, ABusyBoardOnlyClicksAndARunningBoosterIgnoresTheSlot) {

@@ -128,10 +128,10 @@ TEST_F(EndOfLevelTest, WinFillsTheResultInOrderAndMovesThePlayTargetOn) {
     scene_->showWinResult();
     EXPECT_EQ(database->getNowHeath(), lives + 1);
     EXPECT_EQ(database->getPlayTarget(), 2);
-    const std::vector<std::string> order = {"setVisibleShowHealth 1 0.5", "setVisibleResult 1 0",
-                                            "resultShowStar 0.5 2 1", "resultSetScore 2400",
-                                            "resultSetReward 100", "resultSetPercent",
-                                            "resultSetCallbacks"};
+    const std::vector<std::string> order = {"hook setVisibleShowHealth true 0.5", "host actionType 1",
+                                            "hook setVisibleResult true false", "hook resultShowStar 0.5 2 true",
+                                            "hook resultSetScore 2400", "hook resultSetReward 100",
+                                            "hook resultSetPercent", "hook resultSetCallbacks"};
     int last = -1;
     for (const std::string& call : order) {
         const int at = callIndex(call);
@@ -144,7 +144,7 @@ TEST_F(EndOfLevelTest, WinFillsTheResultInOrderAndMovesThePlayTargetOn) {
 TEST_F(EndOfLevelTest, WinPercentageIsWholeForALevelWithoutGoalTasks) {
     for (auto& task : scene_->tasks) task->kind = 1;
     scene_->showWinResult();
-    EXPECT_GE(callIndex("resultSetPercent 100"), 0);
+    EXPECT_GE(callIndex("hook resultSetPercent 100"), 0);
 
     for (auto& task : scene_->tasks) {
         task->kind = 2;
@@ -152,7 +152,7 @@ TEST_F(EndOfLevelTest, WinPercentageIsWholeForALevelWithoutGoalTasks) {
         task->progress = 4;
     }
     scene_->showWinResult();
-    EXPECT_GE(callIndex("resultSetPercent 40"), 0);
+    EXPECT_GE(callIndex("hook resultSetPercent 40"), 0);
 }
 
 TEST_F(EndOfLevelTest, LossShowsTheGoalTasksAsMissionsAndTheLosePage) {
@@ -164,10 +164,13 @@ TEST_F(EndOfLevelTest, LossShowsTheGoalTasksAsMissionsAndTheLosePage) {
     scene_->tasks.back()->progress = 3;
     scene_->showLoseResultKeepTarget();
     EXPECT_EQ(database->getLastTarget(), database->getNowTarget());
-    const int shown = callIndex("setVisibleResult 1 0");
-    const int missions = callIndex("resultSetMissionFailed 2:1:3/10");
-    const int page = callIndex("resultShowStar 0.5 -1 1");
-    EXPECT_GE(shown, 0);
+    const int lost = callIndex("host actionType 0");
+    const int shown = callIndex("hook setVisibleResult true false");
+    // Only the fruit task: the star task is no mission.
+    const int missions = callIndex("hook resultSetMissionFailed fruit%d,3,10,2,1");
+    const int page = callIndex("hook resultShowStar 0.5 -1 true");
+    EXPECT_GE(lost, 0);
+    EXPECT_GT(shown, lost);
     EXPECT_GT(missions, shown);
     EXPECT_GT(page, missions);
     EXPECT_EQ(soundCount("snd_fail.mp3"), 1);
@@ -187,13 +190,13 @@ struct ButtonCase {
 
 TEST_F(EndOfLevelTest, ResultButtonsStopTheLevelHideTheBoxAndChangeScreen) {
     const std::vector<ButtonCase> cases = {
-        {"win to map", [](GameScene& s) { s.onWinToMap(); }, 5, "changeScene 2", 0},
-        {"win next", [](GameScene& s) { s.onWinNext(); }, 5, "changeScene 2", 1},
-        {"win replay", [](GameScene& s) { s.onWinReplay(); }, 5, "changeScene 3", 0},
-        {"lose to map", [](GameScene& s) { s.onLoseToMap(); }, 5, "changeScene 2", -1},
-        {"lose to map after the gate", [](GameScene& s) { s.onLoseToMap2(); }, 5, "changeScene 2", -1},
-        {"retry with a life", [](GameScene& s) { s.onLoseRetry(); }, 5, "changeScene 3", -1},
-        {"retry without a life", [](GameScene& s) { s.onLoseRetry2(); }, 0, "changeScene 2", -1},
+        {"win to map", [](GameScene& s) { s.onWinToMap(); }, 5, "hook changeScene 2", 0},
+        {"win next", [](GameScene& s) { s.onWinNext(); }, 5, "hook changeScene 2", 1},
+        {"win replay", [](GameScene& s) { s.onWinReplay(); }, 5, "hook changeScene 3", 0},
+        {"lose to map", [](GameScene& s) { s.onLoseToMap(); }, 5, "hook changeScene 2", -1},
+        {"lose to map after the gate", [](GameScene& s) { s.onLoseToMap2(); }, 5, "hook changeScene 2", -1},
+        {"retry with a life", [](GameScene& s) { s.onLoseRetry(); }, 5, "hook changeScene 3", -1},
+        {"retry without a life", [](GameScene& s) { s.onLoseRetry2(); }, 0, "hook changeScene 2", -1},
     };
     DatabaseController* database = DatabaseController::getInstance();
     for (const ButtonCase& c : cases) {
@@ -205,7 +208,7 @@ TEST_F(EndOfLevelTest, ResultButtonsStopTheLevelHideTheBoxAndChangeScreen) {
         c.button(*scene_);
         const std::vector<std::string> calls(driver_.calls().begin() + static_cast<long>(before), driver_.calls().end());
         ASSERT_EQ(calls.size(), 2u);
-        EXPECT_EQ(calls[0], "setVisibleResult 0 0");
+        EXPECT_EQ(calls[0], "hook setVisibleResult false false");
         EXPECT_EQ(calls[1], c.scene);
         EXPECT_FALSE(scene_->isScheduled(GameScene::UPDATE_GAME_KEY));
         if (c.nexting >= 0) EXPECT_EQ(database->getNexting(), c.nexting == 1);

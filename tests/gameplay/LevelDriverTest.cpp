@@ -1,6 +1,7 @@
 // Whole levels played by the level driver on the demo data: the first level won, the second
 // lost, every demo level ending, the same play twice giving the same moves, and no member of
 // the level scene left unbuilt.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,9 +60,9 @@ TEST_F(LevelPlayTest, FirstDemoLevelIsWonWithMovesToSpare) {
         EXPECT_GE(result.stars, 1);
         EXPECT_GT(result.score, 0);
         expectCleanEnd(result);
-        EXPECT_EQ(calls("processShowResult 1"), 1);
-        EXPECT_EQ(calls("resultSetCallbacks"), 1);
-        EXPECT_EQ(calls("resultSetPercent 100"), 1);
+        EXPECT_EQ(calls("hook processShowResult true"), 1);
+        EXPECT_EQ(calls("hook resultSetCallbacks"), 1);
+        EXPECT_EQ(calls("hook resultSetPercent 100"), 1);
     }
 }
 
@@ -73,9 +74,9 @@ TEST_F(LevelPlayTest, SecondDemoLevelIsLostWithEveryMoveUsed) {
         EXPECT_EQ(result.outcome, leveldriver::Outcome::Lost);
         EXPECT_EQ(result.movesUsed, 5);
         expectCleanEnd(result);
-        EXPECT_EQ(calls("processShowResult 0"), 1);
-        EXPECT_EQ(calls("resultSetMissionFailed 2:2:"), 1);
-        EXPECT_EQ(calls("resultShowStar 0.5 -1 1"), 1);
+        EXPECT_EQ(calls("hook processShowResult false"), 1);
+        EXPECT_EQ(calls("hook resultSetMissionFailed fruit%d,"), 1);
+        EXPECT_EQ(calls("hook resultShowStar 0.5 -1 true"), 1);
     }
 }
 

@@ -1,9 +1,9 @@
-#include "tools/level_driver/BoardEvents.h"
+#include "level_driver/BoardEvents.h"
 
 #include <cstdio>
 
 #include "gameplay/GameScene.h"
-#include "tools/level_driver/PlayLoop.h"
+#include "level_driver/PlayLoop.h"
 
 namespace leveldriver {
 

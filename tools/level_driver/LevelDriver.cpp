@@ -1,9 +1,9 @@
-#include "tools/level_driver/LevelDriver.h"
+#include "level_driver/LevelDriver.h"
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -13,20 +13,13 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
-#include "engine/io/FileSystem.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
-#include "gameplay/BoardPools.h"
 #include "gameplay/FruitSprite.h"
 #include "gameplay/GameScene.h"
-#include "gameplay/GameSceneHooks.h"
+#include "level_driver/GameplayWorld.h"
 #include "state/DatabaseController.h"
 #include "state/GameFunction.h"
-#include "state/GameHostStandIn.h"
-#include "state/ServiceHooks.h"
-#include "state/StateTesting.h"
-#include "state/WHelper.h"
-#include "toolkit/ResourceCipher.h"
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WSprite.h"
@@ -45,8 +38,6 @@ constexpr int BOOSTER_SETTLE_CAP = 60 * 60;
 
 const char* const POOLS[] = {WPoolManager::SPRITE, WPoolManager::BUTTON, WPoolManager::EFFECT_SPRITE,
                              WPoolManager::CELL_SPRITE, WPoolManager::FRUIT_SPRITE};
-// As the splash fills them.
-const int POOL_FILL[] = {300, 300, 200, 100, 130};
 
 std::map<std::string, int> poolSizes() {
     std::map<std::string, int> sizes;
@@ -59,26 +50,6 @@ std::string absolute(const std::string& folder) {
     const std::filesystem::path path = std::filesystem::absolute(folder, error);
     return error ? folder : path.lexically_normal().string();
 }
-
-// A writable folder of one play, removed with the play.
-class ScratchWritable {
-public:
-    ScratchWritable() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "level-driver-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchWritable() {
-        if (path_.empty()) return;
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    ScratchWritable(const ScratchWritable&) = delete;
-    ScratchWritable& operator=(const ScratchWritable&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 void setUpEngine(const DriverOptions& options) {
     engine::Director* director = engine::Director::getInstance();
@@ -94,98 +65,6 @@ void setUpEngine(const DriverOptions& options) {
         // The scene given to runScene becomes the running one on the next frame.
         director->step(FRAME);
     }
-}
-
-void setUpFiles(const DriverOptions& options) {
-    engine::FileSystem* files = engine::FileSystem::getInstance();
-    if (!options.dataDir.empty()) files->setResourceRoot(absolute(options.dataDir));
-    ResourceCipher::installHooks();
-    files->setKeyResources(GAME_RESOURCE_KEY);
-    files->setSearchPaths({"Resources_encrytion/"});
-}
-
-// The pools live under a parking node of the running scene; a reset scene or pool manager
-// (as test fixtures do between tests) gets them again.
-void setUpPools() {
-    WPoolManager* pools = WPoolManager::getInstance();
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    engine::Node* parking = pools->getParent();
-    if (parking && parking->getParent() == running && pools->hasPool(WPoolManager::FRUIT_SPRITE)) return;
-    engine::Node* node = engine::Node::create();
-    node->setVisible(false);
-    running->addChild(node, -1);
-    pools->setParent(node);
-    registerBoardPools();
-    for (size_t i = 0; i < sizeof POOLS / sizeof POOLS[0]; ++i) pools->preload(POOLS[i], POOL_FILL[i]);
-}
-
-std::string number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
-
-// The hook table of a play: every call is written down; the gate lets the result through.
-void installHooks(CallLog& calls, int& resultRequests, int& resultScore) {
-    GameSceneHooks& hooks = GameSceneHooks::get();
-    hooks.clear();
-    auto note = [&calls](std::string line) { calls.push_back(std::move(line)); };
-    hooks.changeScene = [note](SceneType type) { note("changeScene " + std::to_string(type)); };
-    hooks.popScene = [note]() { note("popScene"); };
-    hooks.setVisibleShowHealth = [note](bool visible, float delay) {
-        note("setVisibleShowHealth " + std::to_string(visible) + " " + number(delay));
-    };
-    auto visibility = [note](const char* name) {
-        return [note, name](bool visible, bool keepOthers) {
-            note(std::string(name) + " " + std::to_string(visible) + " " + std::to_string(keepOthers));
-        };
-    };
-    hooks.setVisibleIntroGame = visibility("setVisibleIntroGame");
-    hooks.setVisiblePauseGame = visibility("setVisiblePauseGame");
-    hooks.setVisibleResult = visibility("setVisibleResult");
-    hooks.setVisibleBoosterItem = visibility("setVisibleBoosterItem");
-    hooks.isResultBoxShown = []() { return false; };
-    hooks.introSetMission = [note](const std::vector<StructMission>& missions) {
-        note("introSetMission " + std::to_string(missions.size()));
-        return std::vector<FruitSprite*>();
-    };
-    hooks.setPauseCallbacks = [note](GameSceneHooks::Callback, GameSceneHooks::Callback) { note("setPauseCallbacks"); };
-    hooks.resultShowStar = [note](float delay, int stars, bool won) {
-        note("resultShowStar " + number(delay) + " " + std::to_string(stars) + " " + std::to_string(won));
-    };
-    hooks.resultSetScore = [note, &resultScore](int score) {
-        resultScore = score;
-        note("resultSetScore " + std::to_string(score));
-    };
-    hooks.resultSetReward = [note](int reward) { note("resultSetReward " + std::to_string(reward)); };
-    hooks.resultSetPercent = [note](int percent) { note("resultSetPercent " + std::to_string(percent)); };
-    hooks.resultSetMissionFailed = [note](const std::vector<StructMission>& missions) {
-        std::string line = "resultSetMissionFailed";
-        for (const StructMission& m : missions) {
-            line += " " + std::to_string(m.kind) + ":" + std::to_string(m.id) + ":" + std::to_string(m.done) + "/" +
-                    std::to_string(m.target);
-        }
-        note(line);
-        return std::vector<FruitSprite*>();
-    };
-    hooks.resultSetCallbacks = [note](GameSceneHooks::Callback, GameSceneHooks::Callback, GameSceneHooks::Callback) {
-        note("resultSetCallbacks");
-    };
-    hooks.boosterShopSetType = [note](ItemType type) { note("boosterShopSetType " + std::to_string(type)); };
-    hooks.boosterShopSetCallbacks = [note](GameSceneHooks::Callback, GameSceneHooks::Callback) {
-        note("boosterShopSetCallbacks");
-    };
-    hooks.processShowResult = [note, &resultRequests](bool show, GameSceneHooks::Callback onContinue,
-                                                      GameSceneHooks::Callback onCancel, bool check) {
-        ++resultRequests;
-        note("processShowResult " + std::to_string(show) + " " + std::to_string(check));
-        if (show) {
-            if (onContinue) onContinue();
-        } else if (onCancel) {
-            onCancel();
-        }
-    };
-    hooks.makeHelpRow = [](const StructHelp*) -> engine::Node* { return nullptr; };
 }
 
 int fruitsTakenByEffect(const GameScene& scene) {
@@ -239,12 +118,10 @@ std::string PlayResult::summary() const {
 struct LevelDriver::Session {
     DriverOptions options;
     PlayResult result;
-    ScratchWritable writable;
-    GameHostStandIn host;
+    GameplayWorld world;
     engine::RefPtr<GameScene> scene;
     int movesAtStart = 0;
     int resultRequests = 0;
-    int resultScore = 0;
 };
 
 LevelDriver::LevelDriver() = default;
@@ -255,6 +132,10 @@ LevelDriver::~LevelDriver() {
 
 GameScene* LevelDriver::scene() const {
     return session_ ? session_->scene.get() : nullptr;
+}
+
+const CallLog& LevelDriver::calls() const {
+    return session_ ? session_->world.recorder().calls() : calls_;
 }
 
 GameScene* LevelDriver::start(const DriverOptions& options) {
@@ -269,36 +150,42 @@ GameScene* LevelDriver::start(const DriverOptions& options) {
 
     const auto setUpStart = std::chrono::steady_clock::now();
     setUpEngine(options);
-    setUpFiles(options);
-    setUpPools();
-    engine::FileSystem::getInstance()->setWritablePath(s.writable.path());
     // Before the state is rebuilt: the lives clock it starts from reads the same moment.
     engine::WallClock::setOverride([]() { return FIXED_NOW_MS; });
-    state::restartStateForTests();
+    WorldOptions world;
+    world.resourceRoot = options.dataDir.empty() ? std::string() : absolute(options.dataDir);
+    world.playTarget = options.level;
+    if (!s.world.begin(world)) {
+        session_.reset();
+        engine::WallClock::clearOverride();
+        return nullptr;
+    }
     GameFunction::readRandom();
     DatabaseController* database = DatabaseController::getInstance();
-    database->setPlayTarget(options.level);
-    database->setHelping(false);
-    database->setLoading(false);
     for (size_t slot = 0; slot < options.boosterStock.size(); ++slot) {
         if (options.boosterStock[slot] != 0) {
             database->addItemValue(static_cast<ItemType>(slot + 4), options.boosterStock[slot]);
         }
     }
-    s.host.setNetworked(false);
-    s.host.install();
-    installHostCallback();
-    installServiceHooks();
     engine::Random::shared().seed(options.seed);
     engine::audio::AudioLog::getInstance()->clear();
-    installHooks(calls_, s.resultRequests, s.resultScore);
+    int* requests = &s.resultRequests;
+    s.world.recorder().gate = [requests](bool show, std::function<void()> onContinue, std::function<void()> onCancel,
+                                         bool) {
+        ++*requests;
+        if (show) {
+            if (onContinue) onContinue();
+        } else if (onCancel) {
+            onCancel();
+        }
+    };
     s.result.setUpSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - setUpStart).count();
     s.result.end.poolSizesBefore = poolSizes();
 
-    s.scene = GameScene::scene();
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (!s.scene || !running) return nullptr;
-    running->addChild(s.scene.get(), LEVEL_Z, LEVEL_TAG);
+    s.scene = s.world.buildScene();
+    if (!s.scene || !engine::Director::getInstance()->getRunningScene()) return nullptr;
+    s.world.attach(s.scene.get());
+    s.scene->setTag(LEVEL_TAG);
     s.movesAtStart = s.scene->movesLeft;
     if (options.onStart) options.onStart(*s.scene);
     for (int slot : options.boosterPresses) pressBooster(*s.scene, slot);
@@ -314,7 +201,7 @@ PlayResult LevelDriver::stop(const PlayLoop* loop) {
         result.outcome = !requested ? Outcome::Stuck : (scene->checkComplete() ? Outcome::Won : Outcome::Lost);
         const int movesLeftAtEnd = loop && loop->movesLeftAtEnd() >= 0 ? loop->movesLeftAtEnd() : scene->movesLeft;
         result.movesUsed = s.movesAtStart - movesLeftAtEnd;
-        result.score = requested ? s.resultScore : scene->resultScore / 4;
+        result.score = scene->resultScore / 4;
         result.stars = scene->starsEarned;
         if (loop) {
             result.frames = loop->frames();
@@ -331,13 +218,14 @@ PlayResult LevelDriver::stop(const PlayLoop* loop) {
         end.busyRefusals = scene->getBusyRefusals();
         end.fruitsTakenByEffect = fruitsTakenByEffect(*scene);
         scene->unscheduleAll();
-        WPoolManager::getInstance()->cleanObject(scene, true, true);
+        s.world.remove(scene);
     }
     s.scene = nullptr;
     // What the scene's teardown handed back is drained before the pools are counted.
     engine::Director::getInstance()->step(FRAME);
     result.end.poolSizesAfter = poolSizes();
-    GameSceneHooks::get().clear();
+    calls_ = s.world.recorder().calls();
+    s.world.end();
     engine::WallClock::clearOverride();
     session_.reset();
     return result;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/level_driver/PlayLoop.h"
+#include "level_driver/PlayLoop.h"
 
 class GameScene;
 
@@ -73,7 +73,7 @@ struct PlayResult {
     std::string summary() const;
 };
 
-// Everything a play's hooks saw, in order, as text lines ("setPlayTarget 2", ...).
+// Everything a play's hooks and host saw, in order, as text lines.
 using CallLog = std::vector<std::string>;
 
 class LevelDriver {
@@ -93,8 +93,9 @@ public:
     PlayResult stop(const PlayLoop* loop);
     GameScene* scene() const;
 
-    // The hook calls of the last play, in order.
-    const CallLog& calls() const { return calls_; }
+    // The hook and host calls of the play running or of the last one, in order
+    // ("hook setVisibleResult true false", "host actionType 1", ...).
+    const CallLog& calls() const;
 
 private:
     struct Session;

@@ -1,4 +1,4 @@
-#include "tools/level_driver/PlayLoop.h"
+#include "level_driver/PlayLoop.h"
 
 #include <cstdio>
 
