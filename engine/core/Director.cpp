@@ -122,12 +122,14 @@ bool Director::step(float dt) {
     scheduler_->updateFrameEntries(dt);
     scheduler_->updateTimers(dt);
     scheduler_->runPostedFunctions();
-    if (runningScene_) {
-        RefPtr<Scene> scene = runningScene_;
-        modelViewStack_.assign(1, Mat4::IDENTITY);
-        scene->visit(renderer_.get(), Mat4::IDENTITY, 0);
+    if (renderEnabled_) {
+        if (runningScene_) {
+            RefPtr<Scene> scene = runningScene_;
+            modelViewStack_.assign(1, Mat4::IDENTITY);
+            scene->visit(renderer_.get(), Mat4::IDENTITY, 0);
+        }
+        renderer_->render();
     }
-    renderer_->render();
     AutoreleasePool::current().drain();
     inStep_ = false;
     return true;
@@ -195,6 +197,7 @@ void Director::resetForTests() {
     showFrameStats_ = false;
     frameInterval_ = 1.0 / 60.0;
     frameLoopRunning_ = true;
+    renderEnabled_ = true;
     nextFrameHasZeroDelta_ = false;
     mainLoopClockValid_ = false;
     inStep_ = false;

@@ -85,6 +85,10 @@ public:
     void stopFrameLoop();
     void startFrameLoop();
     bool isFrameLoopRunning() const { return frameLoopRunning_; }
+    // With rendering off a frame skips its visit and render phase and nothing else, for headless
+    // runs that have nothing to show. On by default.
+    void setRenderEnabled(bool enabled) { renderEnabled_ = enabled; }
+    bool isRenderEnabled() const { return renderEnabled_; }
     // Ends the run: stops the frame loop, exits and cleans up the running scene (its actions,
     // schedules and touch listeners go with it) and releases it. Between frames the pending
     // autoreleases are drained too; called from inside a frame, that frame's drain does it.
@@ -123,6 +127,7 @@ private:
     bool showFrameStats_ = false;
     double frameInterval_ = 1.0 / 60.0;
     bool frameLoopRunning_ = true;
+    bool renderEnabled_ = true;
     bool nextFrameHasZeroDelta_ = false;
     bool mainLoopClockValid_ = false;
     bool inStep_ = false;

@@ -46,6 +46,24 @@ TEST_F(DirectorFrame, OneStepRunsThePhasesInOrder) {
                                                 "render command", "destructor"}));
 }
 
+TEST_F(DirectorFrame, RenderingOffSkipsOnlyTheVisitAndRender) {
+    std::vector<std::string> record;
+    Node* node = Node::create();
+    scene()->addChild(node);
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(0.0f),
+                                             engine::CallFunc::create([&] { record.push_back("action"); })));
+    RefPtr<Node> a(Node::create());
+    scheduler()->schedule([&](float) { record.push_back("timer"); }, a.get(), 0.0f, false, "t");
+    scheduler()->postToGLThread([&] { record.push_back("posted"); });
+    director()->getRenderer()->addCustomCommand(0.0f, [&] { record.push_back("render command"); });
+    (new Tracked([&] { record.push_back("destructor"); }))->autorelease();
+
+    EXPECT_TRUE(director()->isRenderEnabled());
+    director()->setRenderEnabled(false);
+    engine::testing::runFrames(1);
+    EXPECT_EQ(record, (std::vector<std::string>{"action", "timer", "posted", "destructor"}));
+}
+
 TEST_F(DirectorFrame, RegistrationsJoinTheFirstPhaseOfTheirKindThatBeginsAfterThem) {
     std::vector<std::pair<std::uint64_t, std::string>> record;
     auto note = [&](const std::string& what) { record.emplace_back(director()->getTotalFrames(), what); };

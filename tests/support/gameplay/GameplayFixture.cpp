@@ -85,6 +85,14 @@ void GameplayFixture::tapCell(int column, int row) {
     engine::testing::TouchDriver().tap(worldPointOfCell(column, row));
 }
 
+int GameplayFixture::logLinesContaining(const std::string& text) {
+    int count = 0;
+    for (const std::string& line : logs().lines()) {
+        if (line.find(text) != std::string::npos) ++count;
+    }
+    return count;
+}
+
 std::string GameplayFixture::board() const { return scene_ ? dumpBoard(*scene_) : std::string(); }
 
 void GameplayFixture::setVisibleSize(float width, float height) {

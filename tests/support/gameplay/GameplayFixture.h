@@ -41,6 +41,9 @@ protected:
     void swipe(int column, int row, SwipeDirection direction);
     void tapCell(int column, int row);
 
+    // Captured log lines that contain `text`.
+    int logLinesContaining(const std::string& text);
+
     // The board in the dump's notation.
     std::string board() const;
     leveldriver::CallRecorder& recorder() { return world_.recorder(); }
