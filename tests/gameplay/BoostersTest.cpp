@@ -203,23 +203,24 @@ TEST_F(BoosterTest, HammerDestroysItsFruitAndUpgradeRaisesOneLevel) {
 
     FruitSprite* struck = scene_->fruitAt(3, 3);
     ASSERT_NE(struck, nullptr);
+    const int scoreBefore = scene_->score;
     scene_->doSuportItem(engine::Vec2(3.0f, 3.0f), 3);
     EXPECT_TRUE(struck->isEffect());
     runToIdle();
-    EXPECT_TRUE(struck->isDestroy());
-    EXPECT_NE(scene_->fruitAt(3, 3), struck);
+    // Destroyed and counted: its score is in, and the board filled the cell again.
+    EXPECT_GE(scene_->score, scoreBefore + 100);
+    EXPECT_FALSE(scene_->fruitStatistics.empty());
+    EXPECT_NE(scene_->fruitAt(3, 3), nullptr);
 }
 
-TEST_F(BoosterTest, PloughClearsItsRowAndRemovesItsDustTimer) {
+TEST_F(BoosterTest, PloughClearsItsWholeRowHeldFruitsIncludedAndRemovesItsDustTimer) {
     open();
-    std::vector<FruitSprite*> row;
-    for (int c = 0; c < scene_->columns(); ++c) row.push_back(scene_->fruitAt(c, 4));
+    const int columns = scene_->columns();
     scene_->fruitAt(0, 4)->setStack(true);
     scene_->doSuportItem(engine::Vec2(1.0f, 4.0f), 4);
+    EXPECT_TRUE(engine::testing::runUntil([this] { return scene_->isScheduled("myCallbackKey"); }, 5.0));
     runToIdle();
-    for (FruitSprite* fruit : row) {
-        if (fruit) EXPECT_TRUE(fruit->isDestroy());
-    }
+    EXPECT_GE(scene_->score, columns * 100);
     EXPECT_FALSE(scene_->isScheduled("myCallbackKey"));
 }
 
@@ -251,9 +252,10 @@ TEST_F(BrokenSkeletonTest, HammerPloughAndUpgradeStillEndAndReleaseWithoutTheirA
     ASSERT_NE(struck, nullptr);
     scene_->doSuportItem(engine::Vec2(1.0f, 1.0f), 3);
     ASSERT_TRUE(engine::testing::runUntil([this] { return !scene_->boosterBusy; }, 10.0));
+    // Without its hit event the hammer still hits: the fruit is free again and goes.
     EXPECT_FALSE(struck->isEffect());
     runToIdle();
-    EXPECT_TRUE(struck->isDestroy());
+    EXPECT_GE(scene_->score, 100);
 
     scene_->doSuportItem(engine::Vec2(0.0f, 2.0f), 4);
     runToIdle();

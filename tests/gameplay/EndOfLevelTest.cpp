@@ -122,7 +122,9 @@ TEST_F(EndOfLevelTest, BonusTimeWithNothingToConvertGivesItsCountBackAndCountsDo
 TEST_F(EndOfLevelTest, WinFillsTheResultInOrderAndMovesThePlayTargetOn) {
     DatabaseController* database = DatabaseController::getInstance();
     database->subHeath();
+    database->getTimeCountDown();
     const int lives = database->getNowHeath();
+    ASSERT_LT(lives, 5);
     scene_->starsEarned = 2;
     scene_->resultScore = 9602;
     scene_->showWinResult();
