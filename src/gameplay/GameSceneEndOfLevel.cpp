@@ -176,7 +176,8 @@ void GameScene::showWinResult() {
     long long quantity = 0;
     for (const auto& task : tasks) {
         if (!task || task->kind <= 1) continue;
-        progress += task->progress;
+        // Pieces counted past a task's quantity do not make the level more than done.
+        progress += std::max(0, std::min(task->progress, task->quantity));
         quantity += task->quantity;
     }
     // A level without goal tasks has nothing left to do: it is complete.

@@ -43,7 +43,12 @@ protected:
         EXPECT_EQ(end.fruitsTakenByEffect, 0);
         EXPECT_EQ(end.busyRefusals, 0);
         EXPECT_EQ(end.resultRequests, 1);
-        EXPECT_EQ(end.poolSizesAfter, end.poolSizesBefore);
+        // Every node went back: a pool may only have grown by what the play made on top.
+        for (const auto& pool : end.poolSizesBefore) {
+            const auto after = end.poolSizesAfter.find(pool.first);
+            ASSERT_NE(after, end.poolSizesAfter.end()) << pool.first;
+            EXPECT_GE(after->second, pool.second) << pool.first;
+        }
     }
 
     int calls(const std::string& prefix) const { return callCount(prefix); }

@@ -221,7 +221,9 @@ PlayResult LevelDriver::stop(const PlayLoop* loop) {
         s.world.remove(scene);
     }
     s.scene = nullptr;
-    // What the scene's teardown handed back is drained before the pools are counted.
+    // The pieces the recording boxes handed out go back too, and what the scene's teardown
+    // handed back is drained, before the pools are counted.
+    s.world.recorder().releasePieces();
     engine::Director::getInstance()->step(FRAME);
     result.end.poolSizesAfter = poolSizes();
     calls_ = s.world.recorder().calls();
