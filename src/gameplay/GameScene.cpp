@@ -61,34 +61,28 @@ void GameScene::onExit() {
     WScene::onExit();
 }
 
-void GameScene::pauseGame() {
-    pause();
-    for (engine::Node* child : getChildren()) {
-        child->pause();
-    }
-    for (EffectSprite* effect : effectsToFree) {
-        effect->pause();
-    }
-    if (boardNode != nullptr) {
-        for (engine::Node* child : boardNode->getChildren()) {
-            child->pause();
-        }
+namespace {
+
+// The scene, its direct children, the effects outside the board and the direct children of
+// the board, in that order: what the home button pauses (and nothing deeper).
+template <typename Fn>
+void forEachPausable(GameScene& scene, Fn fn) {
+    fn(&scene);
+    for (engine::Node* child : scene.getChildren()) fn(child);
+    for (EffectSprite* effect : scene.effectsToFree) fn(effect);
+    if (scene.boardNode != nullptr) {
+        for (engine::Node* child : scene.boardNode->getChildren()) fn(child);
     }
 }
 
+}  // namespace
+
+void GameScene::pauseGame() {
+    forEachPausable(*this, [](engine::Node* node) { node->pause(); });
+}
+
 void GameScene::resumeGame() {
-    resume();
-    for (engine::Node* child : getChildren()) {
-        child->resume();
-    }
-    for (EffectSprite* effect : effectsToFree) {
-        effect->resume();
-    }
-    if (boardNode != nullptr) {
-        for (engine::Node* child : boardNode->getChildren()) {
-            child->resume();
-        }
-    }
+    forEachPausable(*this, [](engine::Node* node) { node->resume(); });
 }
 
 void GameScene::onPauseButton() {

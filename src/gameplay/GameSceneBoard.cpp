@@ -58,7 +58,7 @@ void GameScene::logIgnoredGid(const char* layer, int gid) {
     const std::string key = formatName("%s:%d", layer, gid);
     if (std::find(loggedGids_.begin(), loggedGids_.end(), key) != loggedGids_.end()) return;
     loggedGids_.push_back(key);
-    engine::log("level %d: %s gid %d places nothing", levelIndex + 1, layer, gid);
+    engine::log("level %d: %s %d places nothing", levelIndex + 1, layer, gid);
 }
 
 void GameScene::createMap(int level, engine::Vec2 origin) {
@@ -115,6 +115,14 @@ void GameScene::createMap(int level, engine::Vec2 origin) {
         }
     }
 
+    // Ends beyond the shorter list stay unpaired: no hole there.
+    const std::vector<CellSprite*>& longer = holeEntrances.size() > holeExits.size() ? holeEntrances : holeExits;
+    for (size_t i = std::min(holeEntrances.size(), holeExits.size()); i < longer.size(); ++i) {
+        const engine::Vec2 at = longer[i]->getPostionCell();
+        engine::log("level %d: hole end at (%d, %d) has no partner", level + 1, static_cast<int>(at.x),
+                    static_cast<int>(at.y));
+    }
+
     touchMark = WSprite::create("ig_focus_fruit.png");
     if (touchMark != nullptr) {
         boardNode->addChild(touchMark, kCellZ);
@@ -167,7 +175,7 @@ void GameScene::pairHoleEnds(CellSprite* end) {
 
 void GameScene::buildMapOverlay(int column, int row, int gid) {
     if (gid < kFirstMapEffectGid) {
-        logIgnoredGid("map effect", gid);
+        logIgnoredGid("map effect gid", gid);
         return;
     }
     CellSprite* cell = cellAt(column, row);
@@ -209,14 +217,7 @@ void GameScene::buildMapOverlay(int column, int row, int gid) {
             overlay->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
             overlay->setPosition(overlay->getPosition().x, overlay->getPosition().y - tap.height / 2.0f);
         }
-        MapOverlayHit hit;
-        hit.cell = cell;
-        hit.overlay = overlay;
-        hit.type = type;
-        hit.initialLevel = hitPoints;
-        hit.column = column;
-        hit.row = row;
-        hit.gid = gid;
+        const MapOverlayHit hit{cell, overlay, type, hitPoints, column, row, gid};
         // Raw pointers are safe here: a board reset empties the overlay's reactions first.
         overlay->addFuncDestroyEffect([this, hit](int kind) { hitMapOverlay(hit, kind); });
     } else if (type == 5 || type == 6 || type == 7) {
@@ -240,7 +241,7 @@ void GameScene::buildMapOverlay(int column, int row, int gid) {
 
 void GameScene::buildFruit(int column, int row, int gid) {
     if (gid < kFirstFruitGid || gid > kLastFruitGid) {
-        logIgnoredGid("fruit", gid);
+        logIgnoredGid("fruit gid", gid);
         return;
     }
     CellSprite* cell = cellAt(column, row);
@@ -257,7 +258,7 @@ void GameScene::buildFruit(int column, int row, int gid) {
 
 void GameScene::buildCovers(int column, int row, int gid) {
     if (gid < kFirstCoverGid || gid > kLastCoverGid) {
-        logIgnoredGid("cover", gid);
+        logIgnoredGid("cover gid", gid);
         return;
     }
     FruitSprite* fruit = fruitAt(column, row);
@@ -411,7 +412,7 @@ void GameScene::resetMap(int level) {
                 const int gid = static_cast<int>(fruits.gidAt(c, r));
                 if (gid == 0) continue;
                 if (gid < kFirstFruitGid || gid > kLastFruitGid) {
-                    logIgnoredGid("fruit", gid);
+                    logIgnoredGid("fruit gid", gid);
                     continue;
                 }
                 CellSprite* cell = cellAt(c, r);

@@ -2,6 +2,7 @@
 // the booster bar, the order of the calls it makes, the help page and the intro.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -195,8 +196,13 @@ TEST_F(LevelSetupTest, TheSceneAsksTheHostAndTheScreensInOrder) {
     for (const auto& entry : engine::audio::AudioLog::getInstance()->entries()) {
         audio.push_back(entry.operation + (entry.name.empty() ? "" : " " + entry.name) + (entry.loop ? " loop" : ""));
     }
-    ASSERT_GE(audio.size(), 2u) << "audio on: " << WAudioControl::getInstance()->getEnable();
-    EXPECT_EQ(audio.front().rfind("stop", 0), 0u) << audio.front();
+    // The back end may start itself first; then everything stops, then the level's music loops.
+    size_t stop = 0;
+    while (stop < audio.size() && audio[stop].rfind("stop", 0) != 0) ++stop;
+    ASSERT_LT(stop, audio.size()) << "no stop among " << audio.size() << " audio calls";
+    ASSERT_EQ(std::count_if(audio.begin() + static_cast<long>(stop), audio.end(),
+                            [](const std::string& call) { return call.find("snd_bg_game.mp3") != std::string::npos; }),
+              1);
     EXPECT_NE(audio.back().find("snd_bg_game.mp3 loop"), std::string::npos) << audio.back();
 }
 
