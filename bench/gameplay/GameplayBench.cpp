@@ -26,6 +26,8 @@ std::atomic<long long> allocations{0};
 
 }  // namespace
 
+long long countedAllocations() { return allocations.load(std::memory_order_relaxed); }
+
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -182,6 +184,8 @@ void BM_ShowEffectStart(benchmark::State& state) {
 BENCHMARK(BM_ShowEffectStart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int largestDemoLevel() { return BenchWorld::get().largestLevel; }
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

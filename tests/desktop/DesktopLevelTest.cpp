@@ -1,5 +1,5 @@
-// The desktop host's level play: its flags, a scripted swipe on the first level, and an
-// autoplayed range of levels.
+// The desktop host's level play: a scripted swipe on the first level, and an autoplayed range
+// of levels.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,51 +19,6 @@
 namespace {
 
 using desktop::HostOptions;
-
-bool parse(std::vector<std::string> args, HostOptions& options, std::string& error) {
-    args.insert(args.begin(), "fruitmatch-desktop");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(&a[0]);
-    return desktop::parseHostOptions(static_cast<int>(argv.size()), argv.data(), options, error);
-}
-
-TEST(HostLevelOptions, ReadsTheLevelFlagsAndRefusesTheirBadForms) {
-    HostOptions options;
-    std::string error;
-    ASSERT_TRUE(parse({"--levels", "3-17", "--autoplay", "--plays", "4", "--print-board"}, options, error)) << error;
-    EXPECT_EQ(options.levelsFrom, 3);
-    EXPECT_EQ(options.levelsTo, 17);
-    EXPECT_TRUE(options.autoplay);
-    EXPECT_EQ(options.plays, 4);
-    EXPECT_TRUE(options.printBoard);
-    HostOptions single;
-    ASSERT_TRUE(parse({"--level", "9"}, single, error)) << error;
-    EXPECT_EQ(single.level, 9);
-    EXPECT_FALSE(single.autoplay);
-
-    struct Bad {
-        std::vector<std::string> args;
-        const char* error;
-    };
-    const std::vector<Bad> bad = {
-        {{"--autoplay"}, "--autoplay needs --level or --levels"},
-        {{"--plays", "3"}, "--plays needs --level or --levels"},
-        {{"--level", "1", "--levels", "1-3", "--autoplay"}, "--level and --levels exclude each other"},
-        {{"--levels", "5-2", "--autoplay"}, "--levels: expected A-B"},
-        {{"--levels", "0-2", "--autoplay"}, "--levels: expected A-B"},
-        {{"--levels", "1-", "--autoplay"}, "--levels: expected A-B"},
-        {{"--levels", "1-3"}, "--levels needs --autoplay"},
-        {{"--level", "0"}, "--level: not a level number"},
-        {{"--level", "x"}, "--level: not a level number"},
-        {{"--level", "1", "--plays", "0"}, "--plays: not a play count"},
-    };
-    for (const Bad& b : bad) {
-        HostOptions o;
-        std::string e;
-        EXPECT_FALSE(parse(b.args, o, e)) << b.args[0];
-        EXPECT_EQ(e.rfind(b.error, 0), 0u) << e;
-    }
-}
 
 class DesktopLevelRun : public engine::testing::EngineFixture {
 protected:

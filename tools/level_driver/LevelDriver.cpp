@@ -60,6 +60,8 @@ void setUpEngine(const DriverOptions& options) {
     }
     view->setFrameSize(static_cast<float>(options.width), static_cast<float>(options.height));
     view->setDesignResolution(1080.0f, 1080.0f * static_cast<float>(options.height) / static_cast<float>(options.width));
+    // Drawing plays no part in a play; it is only switched on to show that.
+    director->setRenderEnabled(options.render);
     if (!director->getRunningScene()) {
         director->runScene(engine::Scene::create());
         // The scene given to runScene becomes the running one on the next frame.
@@ -228,6 +230,7 @@ PlayResult LevelDriver::stop(const PlayLoop* loop) {
     result.end.poolSizesAfter = poolSizes();
     calls_ = s.world.recorder().calls();
     s.world.end();
+    engine::Director::getInstance()->setRenderEnabled(true);
     engine::WallClock::clearOverride();
     session_.reset();
     return result;
