@@ -26,8 +26,6 @@ std::atomic<long long> allocations{0};
 
 }  // namespace
 
-long long countedAllocations() { return allocations.load(std::memory_order_relaxed); }
-
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -185,6 +183,9 @@ BENCHMARK(BM_ShowEffectStart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+// For the other benchmark files of this program.
+long long gameplayBenchAllocations() { return allocations.load(); }
+leveldriver::GameplayWorld& gameplayBenchWorld() { return BenchWorld::get().world; }
 int largestDemoLevel() { return BenchWorld::get().largestLevel; }
 
 int main(int argc, char** argv) {

@@ -144,7 +144,10 @@ CellSprite* CellSprite::getEffect() const {
 }
 
 bool CellSprite::isStack() const {
-    std::vector<const CellSprite*> visited;
+    // Asked for every cell in each move search and gravity pass: one list, reused (board
+    // objects live on the GL thread only), keeps the walk off the heap.
+    static std::vector<const CellSprite*> visited;
+    visited.clear();
     return isStackVisiting(visited);
 }
 

@@ -342,6 +342,8 @@ public:
     bool reshuffleGivenUp_ = false;
     bool spawnEmptyLogged_ = false;
     BoardCopy boardCopy_;
+    // Run buffers of the match check's sweep and the move search, reused call after call.
+    RunList searchRuns_;
 
 private:
     // Set-up steps of initScene.

@@ -8,8 +8,8 @@
 #include "engine/input/Touch.h"
 #include "engine/label/Label.h"
 #include "engine/scene/ColorLayer.h"
+#include "gameplay/BoardIndex.h"
 #include "gameplay/GameScene.h"
-#include "toolkit/WAudioControl.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WSprite.h"
 #include "toolkit/WSupport.h"
@@ -22,10 +22,6 @@ namespace {
 constexpr float kDragThreshold = 50.0f;
 // Pieces that show above the guide's dim layer.
 constexpr int kAboveGuideZ = 10001;
-
-int ix(float value) { return static_cast<int>(value); }
-
-void playSound(const std::string& name) { WAudioControl::getInstance()->playEffectSound(name, false, nullptr); }
 
 std::string countText(int count) { return WSupport::formatText("%d", count); }
 
@@ -66,13 +62,13 @@ std::vector<Vec2> guideSwapOnBoard(const GameScene& scene) {
     std::vector<Vec2> positions;
     if (scene.guideStep < 0 || scene.guideStep > 1) return positions;
     for (const Vec2& p : scene.guideSwap[scene.guideStep]) {
-        if (scene.isOnBoard(ix(p.x), ix(p.y))) positions.push_back(p);
+        if (scene.isOnBoard(boardIndex(p.x), boardIndex(p.y))) positions.push_back(p);
     }
     return positions;
 }
 
 void coverGuideCell(GameScene& scene, const Vec2& p) {
-    const CellSprite* cell = scene.cellAt(ix(p.x), ix(p.y));
+    const CellSprite* cell = scene.cellAt(boardIndex(p.x), boardIndex(p.y));
     if (!cell || !scene.guideDim) return;
     const engine::Size& dim = scene.guideDim->getContentSize();
     const Vec2 position = cell->getPosition() + Vec2(dim.width * 0.5f, dim.height * 0.5f + 20.0f);
@@ -179,9 +175,9 @@ void GameScene::onCellTouched(CellSprite* cell, int column, int row) {
 void GameScene::swapPosition(Vec2 from, Vec2 to) {
     if (boosterMarker) boosterMarker->setVisible(false);
     if (touchMark) touchMark->setVisible(false);
-    if (!isOnBoard(ix(from.x), ix(from.y)) || !isOnBoard(ix(to.x), ix(to.y))) return;
-    FruitSprite* a = fruitAt(ix(from.x), ix(from.y));
-    FruitSprite* b = fruitAt(ix(to.x), ix(to.y));
+    if (!isOnBoard(boardIndex(from.x), boardIndex(from.y)) || !isOnBoard(boardIndex(to.x), boardIndex(to.y))) return;
+    FruitSprite* a = fruitAt(boardIndex(from.x), boardIndex(from.y));
+    FruitSprite* b = fruitAt(boardIndex(to.x), boardIndex(to.y));
     if (!a || !b) return;
     if (!a->isEnabledFruit() || !b->isEnabledFruit()) return;
     if (a->getDirtyMove() || b->getDirtyMove()) return;
@@ -200,7 +196,7 @@ void GameScene::swapPosition(Vec2 from, Vec2 to) {
     }
 
     if (a->getID() == 2 && a->getLevel() >= 2) {
-        playSound("snd_swap.mp3");
+        playEffect("snd_swap.mp3");
         guideStep += 1;
         spendMove(*this);
         a->setDirection(Vec2(to.x - from.x, -(to.y - from.y)));
@@ -210,7 +206,7 @@ void GameScene::swapPosition(Vec2 from, Vec2 to) {
             a->setUserObject(b);
             destroyQueue.push_back(a);
         } else {
-            playSound(WSupport::formatText("snd_dirty_fruit%d.mp3", a->getID()));
+            playEffect(WSupport::formatText("snd_dirty_fruit%d.mp3", a->getID()));
             a->setDirtyy(true);
             a->setLevel(1, false);
             a->activeEffectLevel(nullptr, nullptr);
@@ -222,7 +218,7 @@ void GameScene::swapPosition(Vec2 from, Vec2 to) {
         return;
     }
 
-    playSound("snd_swap.mp3");
+    playEffect("snd_swap.mp3");
     FruitSprite* pictureA = a->getBody();
     FruitSprite* pictureB = b->getBody();
     if (!pictureA || !pictureB) return;
@@ -232,9 +228,9 @@ void GameScene::swapPosition(Vec2 from, Vec2 to) {
     bool valid = false;
     {
         BoardCopy& copy = getMapInfo();
-        std::swap(copy[ix(from.x)][ix(from.y)], copy[ix(to.x)][ix(to.y)]);
+        std::swap(copy[boardIndex(from.x)][boardIndex(from.y)], copy[boardIndex(to.x)][boardIndex(to.y)]);
         for (const Vec2& p : {from, to}) {
-            const RunList runs = getRelativeInMap(ix(p.x), ix(p.y), copy);
+            const RunList runs = getRelativeInMap(boardIndex(p.x), boardIndex(p.y), copy);
             if (!runs[0].empty() || !runs[1].empty()) valid = true;
         }
     }
@@ -260,7 +256,7 @@ void GameScene::enableGuideFruits() {
         }
     }
     for (const Vec2& p : guideSwapOnBoard(*this)) {
-        FruitSprite* f = fruitAt(ix(p.x), ix(p.y));
+        FruitSprite* f = fruitAt(boardIndex(p.x), boardIndex(p.y));
         if (!f) continue;
         // A position named twice asks for a second touch on the fruit instead of a drag.
         if (f->isEnabledFruit()) f->setEnableDoubleClick(true);
@@ -280,8 +276,8 @@ void GameScene::focusMap(std::vector<Vec2> focus) {
     }
     // The hand needs two cells; a list of one position only enables its fruit.
     if (swap.size() >= 2 && boardNode) {
-        const CellSprite* first = cellAt(ix(swap[0].x), ix(swap[0].y));
-        const CellSprite* second = cellAt(ix(swap[1].x), ix(swap[1].y));
+        const CellSprite* first = cellAt(boardIndex(swap[0].x), boardIndex(swap[0].y));
+        const CellSprite* second = cellAt(boardIndex(swap[1].x), boardIndex(swap[1].y));
         guideHand = first && second ? WSprite::create("ig_hand_guide.png") : nullptr;
         if (guideHand) {
             boardNode->addChild(guideHand, kAboveGuideZ);
@@ -292,7 +288,7 @@ void GameScene::focusMap(std::vector<Vec2> focus) {
         }
     }
     for (const Vec2& p : focus) {
-        if (isOnBoard(ix(p.x), ix(p.y))) coverGuideCell(*this, p);
+        if (isOnBoard(boardIndex(p.x), boardIndex(p.y))) coverGuideCell(*this, p);
     }
 }
 
@@ -303,11 +299,11 @@ void GameScene::showMapTomato(Vec2 cell) {
     if (guideStencil) pools->privateChildrenObject(guideStencil);
     if (guideDim) guideDim->setVisible(true);
     tomatoMapShown = true;
-    FruitSprite* tomato = fruitAt(ix(cell.x), ix(cell.y));
+    FruitSprite* tomato = fruitAt(boardIndex(cell.x), boardIndex(cell.y));
     if (!tomato) return;
     for (const Vec2& p : tomato->getListRandom()) {
-        const int c = ix(p.x);
-        const int r = ix(p.y);
+        const int c = boardIndex(p.x);
+        const int r = boardIndex(p.y);
         if (!isOnBoard(c, r)) continue;
         if (FruitSprite* target = fruitAt(c, r)) {
             target->setLocalZOrder(kAboveGuideZ);

@@ -6,8 +6,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "gameplay/BoardIndex.h"
 #include "gameplay/GameScene.h"
-#include "toolkit/WAudioControl.h"
 #include "toolkit/WNodeCutted.h"
 #include "toolkit/WSprite.h"
 #include "toolkit/WSupport.h"
@@ -23,9 +23,7 @@ constexpr int kSameLevelKind = 8;
 constexpr int kReshuffleRounds = 1000;
 constexpr int kReshuffleDraws = 1000;
 
-int ix(float value) { return static_cast<int>(value); }
-
-bool sameCell(const Vec2& a, const Vec2& b) { return ix(a.x) == ix(b.x) && ix(a.y) == ix(b.y); }
+bool sameCell(const Vec2& a, const Vec2& b) { return boardIndex(a.x) == boardIndex(b.x) && boardIndex(a.y) == boardIndex(b.y); }
 
 bool containsCell(const std::vector<Vec2>& list, const Vec2& p) {
     return std::any_of(list.begin(), list.end(), [&](const Vec2& q) { return sameCell(p, q); });
@@ -41,10 +39,13 @@ bool liveCover(const CellSprite* cover) {
 }
 
 // Walks the four directions from a pivot (left from the pivot, then right of it; up from the
-// pivot, then below it); `joins(column, row)` decides each position. Short runs are emptied.
+// pivot, then below it) into `runs`, whose buffers are reused; `joins(column, row)` decides
+// each position. Short runs are emptied.
 template <typename Joins>
-RunList walkRuns(int column, int row, int columns, int rows, Joins joins) {
-    RunList runs(2);
+void walkRuns(RunList& runs, int column, int row, int columns, int rows, Joins joins) {
+    runs.resize(2);
+    runs[0].clear();
+    runs[1].clear();
     for (int c = column; c >= 0 && joins(c, row); --c) runs[0].emplace_back(c, row);
     for (int c = column + 1; c < columns && joins(c, row); ++c) runs[0].emplace_back(c, row);
     for (int r = row; r >= 0 && joins(column, r); --r) runs[1].emplace_back(column, r);
@@ -52,7 +53,47 @@ RunList walkRuns(int column, int row, int columns, int rows, Joins joins) {
     for (auto& run : runs) {
         if (run.size() < 3) run.clear();
     }
-    return runs;
+}
+
+// Runs on the live board: fruits of the pivot's kind with its frame stamp (kind 8 also of its
+// level); in strict mode a live cover ends a direction.
+void liveRuns(const GameScene& scene, int column, int row, bool strict, RunList& runs) {
+    const FruitSprite* pivot = scene.fruitAt(column, row);
+    if (!pivot) {
+        runs.resize(2);
+        runs[0].clear();
+        runs[1].clear();
+        return;
+    }
+    const int kind = pivot->getID();
+    const int level = pivot->getLevel();
+    const unsigned char stamp = pivot->getIndexCheck();
+    walkRuns(runs, column, row, scene.columns(), scene.rows(), [&](int c, int r) {
+        const FruitSprite* f = scene.fruitAt(c, r);
+        if (!f || f->getID() == kNoRunKind || f->getID() != kind) return false;
+        if (f->getIndexCheck() != stamp) return false;
+        if (kind == kSameLevelKind && f->getLevel() != level) return false;
+        return !(strict && liveCover(f->getEffect()));
+    });
+}
+
+// Runs on a board copy: kinds alone (kind 8 with its level); stamps and covers play no part.
+void copyRuns(const BoardCopy& board, int column, int row, RunList& runs) {
+    const int columnCount = static_cast<int>(board.size());
+    const int rowCount = columnCount > 0 ? static_cast<int>(board[0].size()) : 0;
+    if (column < 0 || row < 0 || column >= columnCount || row >= rowCount) {
+        runs.resize(2);
+        runs[0].clear();
+        runs[1].clear();
+        return;
+    }
+    const Vec2 pivot = board[column][row];
+    walkRuns(runs, column, row, columnCount, rowCount, [&](int c, int r) {
+        const Vec2& e = board[c][r];
+        if (e.x == 0 || e.x == kNoRunKind) return false;
+        if (pivot.x == kSameLevelKind) return e.x == pivot.x && e.y == pivot.y;
+        return e.x == pivot.x;
+    });
 }
 
 // An exchange of two entries of a board copy, undone when it goes out of scope.
@@ -64,7 +105,7 @@ public:
     CopyExchange& operator=(const CopyExchange&) = delete;
 
 private:
-    void swap() { std::swap(copy_[ix(a_.x)][ix(a_.y)], copy_[ix(b_.x)][ix(b_.y)]); }
+    void swap() { std::swap(copy_[boardIndex(a_.x)][boardIndex(a_.y)], copy_[boardIndex(b_.x)][boardIndex(b_.y)]); }
     BoardCopy& copy_;
     Vec2 a_;
     Vec2 b_;
@@ -73,18 +114,9 @@ private:
 }  // namespace
 
 RunList GameScene::getRelative(int column, int row, bool strict) {
-    const FruitSprite* pivot = fruitAt(column, row);
-    if (!pivot) return RunList(2);
-    const int kind = pivot->getID();
-    const int level = pivot->getLevel();
-    const unsigned char stamp = pivot->getIndexCheck();
-    return walkRuns(column, row, columns(), rows(), [&](int c, int r) {
-        const FruitSprite* f = fruitAt(c, r);
-        if (!f || f->getID() == kNoRunKind || f->getID() != kind) return false;
-        if (f->getIndexCheck() != stamp) return false;
-        if (kind == kSameLevelKind && f->getLevel() != level) return false;
-        return !(strict && liveCover(f->getEffect()));
-    });
+    RunList runs;
+    liveRuns(*this, column, row, strict, runs);
+    return runs;
 }
 
 BoardCopy& GameScene::getMapInfo() {
@@ -103,16 +135,9 @@ BoardCopy& GameScene::getMapInfo() {
 }
 
 RunList GameScene::getRelativeInMap(int column, int row, const BoardCopy& board) const {
-    const int columnCount = static_cast<int>(board.size());
-    const int rowCount = columnCount > 0 ? static_cast<int>(board[0].size()) : 0;
-    if (column < 0 || row < 0 || column >= columnCount || row >= rowCount) return RunList(2);
-    const Vec2 pivot = board[column][row];
-    return walkRuns(column, row, columnCount, rowCount, [&](int c, int r) {
-        const Vec2& e = board[c][r];
-        if (e.x == 0 || e.x == kNoRunKind) return false;
-        if (pivot.x == kSameLevelKind) return e.x == pivot.x && e.y == pivot.y;
-        return e.x == pivot.x;
-    });
+    RunList runs;
+    copyRuns(board, column, row, runs);
+    return runs;
 }
 
 int GameScene::getLevel(const RunList& runs) const {
@@ -140,7 +165,7 @@ std::vector<Vec2> GameScene::getVecDestroy(const RunList& runs, bool acceptBusy)
         members.clear();
         bool voided = false;
         for (const Vec2& p : run) {
-            FruitSprite* f = fruitAt(ix(p.x), ix(p.y));
+            FruitSprite* f = fruitAt(boardIndex(p.x), boardIndex(p.y));
             if (!f) continue;
             FruitSprite* body = f->getBody();
             const bool busy = f->isMoving() || f->isDestroy() || (body && body->getDirtyMove());
@@ -162,7 +187,7 @@ Vec2 GameScene::getBestLevelInVector(const std::vector<Vec2>& positions) const {
     Vec2 best(-1, -1);
     int bestLevel = 0;
     for (const Vec2& p : positions) {
-        const FruitSprite* f = fruitAt(ix(p.x), ix(p.y));
+        const FruitSprite* f = fruitAt(boardIndex(p.x), boardIndex(p.y));
         if (!f) continue;
         const CellSprite* cover = f->getEffect();
         if (cover && !cover->isDestroy() && cover->getType() == 2) continue;
@@ -179,16 +204,16 @@ bool GameScene::checkAllMap() {
 
     // Queues the group through one pivot, or hands it to the merge.
     auto resolve = [&](const Vec2& pivot) {
-        const RunList loose = getRelative(ix(pivot.x), ix(pivot.y), false);
+        const RunList loose = getRelative(boardIndex(pivot.x), boardIndex(pivot.y), false);
         if (!anyRun(loose)) return;
-        const RunList strict = getRelative(ix(pivot.x), ix(pivot.y), true);
+        const RunList strict = getRelative(boardIndex(pivot.x), boardIndex(pivot.y), true);
         const std::vector<Vec2> destroy = getVecDestroy(loose, false);
         const std::vector<Vec2> kept = getVecDestroy(strict, false);
         if (!destroy.empty()) found = true;
         const Vec2 best = getBestLevelInVector(kept);
-        FruitSprite* bestFruit = fruitAt(ix(best.x), ix(best.y));
+        FruitSprite* bestFruit = fruitAt(boardIndex(best.x), boardIndex(best.y));
         const int pivotLevel = bestFruit ? bestFruit->getLevel() : 1;
-        const CellSprite* pivotCell = cellAt(ix(pivot.x), ix(pivot.y));
+        const CellSprite* pivotCell = cellAt(boardIndex(pivot.x), boardIndex(pivot.y));
         const CellSprite* pivotOverlay = pivotCell ? pivotCell->getEffect() : nullptr;
         const bool spreadingUnder = pivotOverlay && pivotOverlay->getType() == 2;
         int shape = spreadingUnder ? 1 : getLevel(strict);
@@ -201,10 +226,10 @@ bool GameScene::checkAllMap() {
         if (pivotLevel > 1 && bestFruit && bestFruit->getID() == 2 && spreadingUnder) {
             bestFruit->setDirection(Vec2(0, 0));
         }
-        FruitSprite* pivotFruit = fruitAt(ix(pivot.x), ix(pivot.y));
+        FruitSprite* pivotFruit = fruitAt(boardIndex(pivot.x), boardIndex(pivot.y));
         const Vec2 direction(loose[1].empty() ? 0 : 1, loose[0].empty() ? 0 : 1);
         for (const Vec2& p : destroy) {
-            FruitSprite* f = fruitAt(ix(p.x), ix(p.y));
+            FruitSprite* f = fruitAt(boardIndex(p.x), boardIndex(p.y));
             if (!f) continue;
             // A spinner above level 1 fires on its own drag, never from a group.
             if (f->getID() == 2 && f->getLevel() != 1) continue;
@@ -225,14 +250,13 @@ bool GameScene::checkAllMap() {
             if (f->isBound() == 0) {
                 std::vector<FruitSprite*> bound;
                 for (const Vec2& q : destroy) {
-                    FruitSprite* member = fruitAt(ix(q.x), ix(q.y));
+                    FruitSprite* member = fruitAt(boardIndex(q.x), boardIndex(q.y));
                     if (!member) continue;
                     bound.push_back(member);
                     if (!member->iisDirty()) continue;
                     // Dirt in the group voids the upgrade and spreads to the fruit.
                     if (!f->iisDirty()) {
-                        WAudioControl::getInstance()->playEffectSound(
-                            WSupport::formatText("snd_dirty_fruit%d.mp3", f->getID()), false, nullptr);
+                        playEffect(WSupport::formatText("snd_dirty_fruit%d.mp3", f->getID()));
                         addEffectForFruit(CellSprite::DIRT_ID, f);
                     }
                     f->setExploreAround(true);
@@ -264,11 +288,12 @@ bool GameScene::checkAllMap() {
             size_t bestIndex = 0;
             for (size_t i = 0; i < swapCells.size(); ++i) {
                 const Vec2& p = swapCells[i];
-                FruitSprite* f = fruitAt(ix(p.x), ix(p.y));
+                FruitSprite* f = fruitAt(boardIndex(p.x), boardIndex(p.y));
                 if (!f || f->isMoving()) continue;
                 FruitSprite* body = f->getBody();
                 if (!body || body->getDirtyMove()) continue;
-                const int score = getScore(getRelative(ix(p.x), ix(p.y), false));
+                liveRuns(*this, boardIndex(p.x), boardIndex(p.y), false, searchRuns_);
+                const int score = getScore(searchRuns_);
                 if (score > 0 && score >= bestScore) {
                     bestScore = score;
                     bestIndex = i;
@@ -291,7 +316,8 @@ bool GameScene::checkAllMap() {
             if (!f || f->isMoving()) continue;
             FruitSprite* body = f->getBody();
             if (body && body->getDirtyMove()) continue;
-            const int score = getScore(getRelative(column, row, false));
+            liveRuns(*this, column, row, false, searchRuns_);
+            const int score = getScore(searchRuns_);
             if (score > 0 && score >= bestScore) {
                 bestScore = score;
                 pivot = Vec2(column, row);
@@ -329,9 +355,10 @@ int GameScene::findGroupMap() {
                     const int r2 = pass == 0 ? r : r + 1 - n;
                     if (!exchangeable(*this, copy, c, r, c2, r2)) continue;
                     CopyExchange exchange(copy, Vec2(c, r), Vec2(c2, r2));
-                    if (anyRun(getRelativeInMap(c, r, copy)) || anyRun(getRelativeInMap(c2, r2, copy))) {
-                        return pass == 0 ? 2 : 1;
-                    }
+                    copyRuns(copy, c, r, searchRuns_);
+                    if (anyRun(searchRuns_)) return pass == 0 ? 2 : 1;
+                    copyRuns(copy, c2, r2, searchRuns_);
+                    if (anyRun(searchRuns_)) return pass == 0 ? 2 : 1;
                 }
             }
         }
@@ -344,7 +371,8 @@ std::vector<Vec2> GameScene::getGroupMap() {
     const BoardCopy& copy = getMapInfo();
     for (int c = 0; c < columns(); ++c) {
         for (int r = 0; r < rows(); ++r) {
-            const RunList runs = getRelativeInMap(c, r, copy);
+            copyRuns(copy, c, r, searchRuns_);
+            const RunList& runs = searchRuns_;
             if (!anyRun(runs)) continue;
             const size_t longest = std::max(runs[0].size(), runs[1].size());
             for (size_t k = 0; k < longest; ++k) {
@@ -368,25 +396,28 @@ HintMove GameScene::searchHint() {
                 const int r2 = r + 1 - n;
                 if (!exchangeable(*this, copy, c, r, c2, r2)) continue;
                 CopyExchange exchange(copy, Vec2(c, r), Vec2(c2, r2));
-                const RunList here = getRelativeInMap(c, r, copy);
+                // The run the exchange makes: through (c, r) first, else through the neighbour.
                 bool foundHere = false;
-                if (anyRun(here)) {
-                    hint.run = firstRun(here);
+                copyRuns(copy, c, r, searchRuns_);
+                if (anyRun(searchRuns_)) {
                     hint.to = Vec2(c, r);
                     hint.from = Vec2(c2, r2);
                     foundHere = true;
                 } else {
-                    const RunList there = getRelativeInMap(c2, r2, copy);
-                    if (anyRun(there)) {
-                        hint.run = firstRun(there);
+                    copyRuns(copy, c2, r2, searchRuns_);
+                    if (anyRun(searchRuns_)) {
                         hint.to = Vec2(c2, r2);
                         hint.from = Vec2(c, r);
                         foundHere = true;
                     }
                 }
+                if (foundHere) {
+                    const std::vector<Vec2>& made = firstRun(searchRuns_);
+                    hint.run.assign(made.begin(), made.end());
+                }
                 if (!foundHere) continue;
                 hint.found = true;
-                hint.fruit = fruitAt(ix(hint.from.x), ix(hint.from.y));
+                hint.fruit = fruitAt(boardIndex(hint.from.x), boardIndex(hint.from.y));
                 // Earlier moves are likelier: each find stops the search one time in three.
                 if (engine::Random::shared().uniformInt(0, 2) == 1) return hint;
             }
@@ -401,7 +432,7 @@ void GameScene::findWay(bool showHint) {
         hintShown = true;
         for (const Vec2& p : hint.run) {
             const Vec2 shown = sameCell(p, hint.to) ? hint.from : p;
-            if (FruitSprite* f = fruitAt(ix(shown.x), ix(shown.y))) f->suggest(true);
+            if (FruitSprite* f = fruitAt(boardIndex(shown.x), boardIndex(shown.y))) f->suggest(true);
         }
     }
     if (!hint.found) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/actions/Actions.h"
+#include "gameplay/BoardIndex.h"
 #include "gameplay/GameScene.h"
-#include "toolkit/WAudioControl.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WSprite.h"
 #include "toolkit/WSupport.h"
@@ -18,10 +18,6 @@ constexpr float kFlightSpeed = 800.0f;
 constexpr int kSameLevelKind = 8;
 constexpr int kLargestQuantity = 9;
 
-int ix(float value) { return static_cast<int>(value); }
-
-void playSound(const std::string& name) { WAudioControl::getInstance()->playEffectSound(name, false, nullptr); }
-
 // The last hit reaction of a piece, run with "a match beside it".
 void sideHit(CellSprite* piece) {
     if (!piece) return;
@@ -33,16 +29,16 @@ void sideHit(CellSprite* piece) {
 
 void GameScene::mixFruit(Vec2 origin, std::vector<Vec2> cells, int shapeLevel) {
     boardDirty = true;
-    FruitSprite* originFruit = fruitAt(ix(origin.x), ix(origin.y));
+    FruitSprite* originFruit = fruitAt(boardIndex(origin.x), boardIndex(origin.y));
     if (!originFruit) return;
     const engine::RefPtr<FruitSprite> boss(originFruit);
-    playSound("snd_upgrade_fruit.mp3");
+    playEffect("snd_upgrade_fruit.mp3");
     const bool sameLevelKind = boss->getID() == kSameLevelKind;
     if (sameLevelKind) boss->setExploreAround(true);
 
     float longest = 0.0f;
     for (const Vec2& cell : cells) {
-        FruitSprite* flying = fruitAt(ix(cell.x), ix(cell.y));
+        FruitSprite* flying = fruitAt(boardIndex(cell.x), boardIndex(cell.y));
         if (!flying || flying == boss.get()) continue;
         flying->setExploreAround(true);
         const float d = flying->getPosition().distance(boss->getPosition()) / kFlightSpeed;
@@ -55,18 +51,18 @@ void GameScene::mixFruit(Vec2 origin, std::vector<Vec2> cells, int shapeLevel) {
             releaseBusy();
             // The origin may have been destroyed and dealt out again elsewhere while this fruit
             // was in the air; only the fruit still at the origin takes its dirt.
-            const bool originStands = fruitAt(ix(origin.x), ix(origin.y)) == boss.get() && !boss->isDestroy();
+            const bool originStands = fruitAt(boardIndex(origin.x), boardIndex(origin.y)) == boss.get() && !boss->isDestroy();
             if (fruit->iisDirty() && originStands && !boss->iisDirty()) {
                 boss->setExploreAround(true);
-                playSound(WSupport::formatText("snd_dirty_fruit%d.mp3", boss->getID()));
+                playEffect(WSupport::formatText("snd_dirty_fruit%d.mp3", boss->getID()));
                 addEffectForFruit(CellSprite::DIRT_ID, boss.get());
                 destroyQueue.push_back(boss.get());
             }
             fruit->destroy();
             for (const Vec2& near : getVecNearBy(cell)) {
-                CellSprite* nearCell = cellAt(ix(near.x), ix(near.y));
+                CellSprite* nearCell = cellAt(boardIndex(near.x), boardIndex(near.y));
                 if (nearCell) sideHit(nearCell->getEffect());
-                FruitSprite* nearFruit = fruitAt(ix(near.x), ix(near.y));
+                FruitSprite* nearFruit = fruitAt(boardIndex(near.x), boardIndex(near.y));
                 if (nearFruit) sideHit(nearFruit->getBody());
             }
             deadFruits.push_back(fruit.get());
@@ -74,7 +70,7 @@ void GameScene::mixFruit(Vec2 origin, std::vector<Vec2> cells, int shapeLevel) {
         picture->runAction(engine::Sequence::create(engine::MoveTo::create(d, boss->getPosition()),
                                                     engine::CallFunc::create(arrive)));
         flying->fadeTo(0.9f * d, 255, 0);
-        fruitGrid[ix(cell.x)][ix(cell.y)] = nullptr;
+        fruitGrid[boardIndex(cell.x)][boardIndex(cell.y)] = nullptr;
         delay(d);
         if (!sameLevelKind) {
             const int total = boss->getQuantity() + flying->getQuantity() + flying->getRate();

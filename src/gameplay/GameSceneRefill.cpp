@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "gameplay/BoardIndex.h"
 #include "gameplay/GameScene.h"
 #include "state/DatabaseController.h"
 #include "state/GameFunction.h"
@@ -21,8 +22,6 @@ constexpr float kDropGap = 120.0f;
 constexpr int kSpawnDraws = 100;
 // Fruit codes run from 1 to 36 (nine kinds, four levels); a negative code is a dirty fruit.
 constexpr int kLargestCode = 36;
-
-int ix(float value) { return static_cast<int>(value); }
 
 bool isFruitCode(int code) { return code != 0 && std::abs(code) <= kLargestCode; }
 
@@ -199,8 +198,8 @@ FruitSprite* GameScene::findFruitOnCol(int column, int row, int mode, bool diago
 }
 
 bool GameScene::findWayforFruit(Vec2 cell) {
-    const int column = ix(cell.x);
-    const int row = ix(cell.y);
+    const int column = boardIndex(cell.x);
+    const int row = boardIndex(cell.y);
     FruitSprite* fruit = fruitAt(column, row);
     if (!fruit) return false;
     CellSprite* hole = getHole(cell, 0);
@@ -224,7 +223,7 @@ CellSprite* GameScene::getHole(Vec2 cell, int which) const {
         for (CellSprite* end : ends) {
             if (!end) continue;
             const Vec2 p = end->getPostionCell();
-            if (ix(p.x) == ix(cell.x) && ix(p.y) == ix(cell.y)) return end;
+            if (boardIndex(p.x) == boardIndex(cell.x) && boardIndex(p.y) == boardIndex(cell.y)) return end;
         }
         return nullptr;
     };
