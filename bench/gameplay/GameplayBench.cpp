@@ -17,6 +17,7 @@
 #include "engine/tilemap/TmxMap.h"
 #include "gameplay/GameScene.h"
 #include "level_driver/GameplayWorld.h"
+#include "BenchCounters.h"
 #include "state/DatabaseController.h"
 #include "toolkit/WPoolManager.h"
 
@@ -41,6 +42,8 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+long long heapAllocationsSoFar() { return allocations.load(std::memory_order_relaxed); }
 
 namespace {
 
@@ -187,6 +190,7 @@ BENCHMARK(BM_ShowEffectStart)->Unit(benchmark::kMicrosecond);
 long long gameplayBenchAllocations() { return allocations.load(); }
 leveldriver::GameplayWorld& gameplayBenchWorld() { return BenchWorld::get().world; }
 int largestDemoLevel() { return BenchWorld::get().largestLevel; }
+leveldriver::GameplayWorld& benchGameplayWorld() { return BenchWorld::get().world; }
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
