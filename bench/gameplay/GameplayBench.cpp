@@ -20,6 +20,7 @@
 #include "BenchCounters.h"
 #include "state/DatabaseController.h"
 #include "toolkit/WPoolManager.h"
+#include "toolkit/WSkeleton.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
+// Every operator new above takes its memory from malloc, so free is the matching release.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -183,6 +186,23 @@ void BM_ShowEffectStart(benchmark::State& state) {
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShowEffectStart)->Unit(benchmark::kMicrosecond);
+
+// What a board fruit's skeleton costs: every body builds one each time its kind is set.
+void BM_FruitSkeletonBuild(benchmark::State& state) {
+    BenchWorld::get();
+    long long allocated = 0;
+    for (auto _ : state) {
+        const long long before = allocations.load();
+        engine::RefPtr<wcustom::WSkeleton> skeleton(wcustom::WSkeleton::createWithFile("fruit3.json", "fruit3.atlas", 1.0f));
+        allocated += allocations.load() - before;
+        state.PauseTiming();
+        skeleton.reset();
+        endFrame();
+        state.ResumeTiming();
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FruitSkeletonBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -75,7 +75,9 @@ TEST_F(BackgroundTest, EachThemeHasItsPictureAndDecorations) {
             EXPECT_EQ(backs.front().position, row.firstBack) << "theme " << row.theme;
             EXPECT_FLOAT_EQ(backs.front().timeScale, row.firstScale) << "theme " << row.theme;
         }
-        if (row.pictures == 0) EXPECT_EQ(back->getPosition(), engine::Vec2(0, 0)) << "nothing built, nothing moved";
+        if (row.pictures == 0) {
+            EXPECT_EQ(back->getPosition(), engine::Vec2(0, 0)) << "nothing built, nothing moved";
+        }
     }
 }
 
@@ -105,19 +107,24 @@ TEST_F(BackgroundTest, TheDesignAreaStaysCentredOnTheScreen) {
     }
 }
 
-TEST_F(BackgroundTest, TheEagleFliesEveryFortyFiveSecondsOnceTheSceneIsAttached) {
-    DatabaseController::getInstance()->setThemeBackgroundCurrent(3);
-    GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2 3\n"), false);
-    ASSERT_NE(level, nullptr);
-    SkeletonAnimationCustom* eagle = nullptr;
-    for (engine::Node* child : level->backgroundFront->getChildren()) {
-        if (auto* skeleton = dynamic_cast<SkeletonAnimationCustom*>(child)) eagle = skeleton;
-    }
-    ASSERT_NE(eagle, nullptr) << "theme " << DatabaseController::getInstance()->getThemeBackgroundID();
+TEST_F(BackgroundTest, TheEagleFliesEveryFortyFiveSecondsOnceItsSceneIsAttached) {
+    // Built off the running scene, as the level scene builds it before the root attaches it.
+    engine::RefPtr<engine::Node> holder(engine::Node::create());
+    back = engine::Node::create();
+    front = engine::Node::create();
+    holder->addChild(back);
+    holder->addChild(front, 100);
+    BackgroundObj::build(back, front, 3);
+    const std::vector<Decoration> fronts = decorationsOf(front);
+    ASSERT_EQ(fronts.size(), 1u);
+    EXPECT_EQ(fronts[0].position, engine::Vec2(540.0f, 0.0f));
+    EXPECT_FLOAT_EQ(fronts[0].timeScale, 0.6f);
+    auto* eagle = dynamic_cast<SkeletonAnimationCustom*>(front->getChildren().at(0));
+    ASSERT_NE(eagle, nullptr);
     engine::testing::runFor(60.0);
     EXPECT_EQ(eagle->getAnimationName(), "") << "nothing runs before the scene is attached";
 
-    attachScene();
+    scene()->addChild(holder.get());
     engine::Random::shared().seed(77u);
     engine::Random replay;
     replay.seed(77u);
@@ -137,4 +144,15 @@ TEST_F(BackgroundTest, TheEagleFliesEveryFortyFiveSecondsOnceTheSceneIsAttached)
     std::vector<std::string> expected;
     for (int i = 0; i < 2; ++i) expected.push_back(replay.uniformInt(0, 1) == 0 ? "fly" : "fly2");
     EXPECT_EQ(flights, expected);
+    holder->removeFromParent();
+}
+
+TEST_F(BackgroundTest, TheLevelSceneDrawsTheThemeThePlayerChose) {
+    DatabaseController::getInstance()->setThemeBackgroundCurrent(5);
+    GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2 3\n"), false);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(picturesOf(level->backgroundBack), 1);
+    EXPECT_EQ(decorationsOf(level->backgroundBack).size(), 9u);
+    EXPECT_EQ(level->backgroundFront->getLocalZOrder(), 100);
+    EXPECT_EQ(level->backgroundFront->getPosition(), level->backgroundBack->getPosition());
 }

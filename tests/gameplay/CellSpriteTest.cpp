@@ -44,7 +44,9 @@ TEST_F(CellSpriteTest, TheOverlayStackSkipsDirtMarks) {
         }
         EXPECT_EQ(tops, c.topsAfterRemoves) << "stack of " << c.stack.size();
         EXPECT_EQ(cell->getOverlays().size(), c.leftAtEnd);
-        if (c.leftAtEnd == 1) EXPECT_EQ(cell->getOverlays().at(0)->getID(), CellSprite::DIRT_ID);
+        if (c.leftAtEnd == 1) {
+            EXPECT_EQ(cell->getOverlays().at(0)->getID(), CellSprite::DIRT_ID);
+        }
     }
 }
 

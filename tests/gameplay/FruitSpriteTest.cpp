@@ -115,7 +115,9 @@ TEST_F(FruitSpriteTest, TheQuantityBoxShowsTheCountWhereTheRulesAllowIt) {
         fruit->setQuantity(row.quantity, row.show);
         const std::string where = std::to_string(row.quantity) + "/" + std::to_string(row.kind);
         EXPECT_EQ(fruit->getQuantityBox()->isVisible(), row.visible) << where;
-        if (row.text != nullptr) EXPECT_EQ(label(fruit), row.text) << where;
+        if (row.text != nullptr) {
+            EXPECT_EQ(label(fruit), row.text) << where;
+        }
         EXPECT_EQ(fruit->getQuantity(), row.reported) << where;
         WPoolManager::getInstance()->privateCleanObject(fruit);
     }

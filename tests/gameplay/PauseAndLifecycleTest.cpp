@@ -92,9 +92,13 @@ TEST_F(PauseTest, TheHomeButtonPausesTheSceneButNotWhatLiesDeeper) {
     EXPECT_FLOAT_EQ(freeEffect->getPositionX(), x1);
     EXPECT_FLOAT_EQ(boardChild->getPositionX(), x2);
     EXPECT_GT(skeletonTime(fruit), skeletonAtPause) << "pause does not reach grandchildren";
-    for (const auto& column : level->fruitGrid)
-        for (FruitSprite* f : column)
-            if (f != nullptr) EXPECT_FALSE(f->isEnabledFruit());
+    for (const auto& column : level->fruitGrid) {
+        for (FruitSprite* f : column) {
+            if (f != nullptr) {
+                EXPECT_FALSE(f->isEnabledFruit());
+            }
+        }
+    }
     EXPECT_EQ(recorder().calls(), (std::vector<std::string>{"hook setVisiblePauseGame true false", "host actionType 2 0",
                                                             "hook setPauseCallbacks"}));
     ASSERT_TRUE(recorder().pauseResume);
@@ -107,9 +111,13 @@ TEST_F(PauseTest, TheHomeButtonPausesTheSceneButNotWhatLiesDeeper) {
     EXPECT_GT(sceneChild->getPositionX(), x0);
     EXPECT_GT(freeEffect->getPositionX(), x1);
     EXPECT_GT(boardChild->getPositionX(), x2);
-    for (const auto& column : level->fruitGrid)
-        for (FruitSprite* f : column)
-            if (f != nullptr) EXPECT_TRUE(f->isEnabledFruit());
+    for (const auto& column : level->fruitGrid) {
+        for (FruitSprite* f : column) {
+            if (f != nullptr) {
+                EXPECT_TRUE(f->isEnabledFruit());
+            }
+        }
+    }
     EXPECT_EQ(recorder().calls(), (std::vector<std::string>{"hook setVisiblePauseGame false false"}));
 }
 
