@@ -7,13 +7,13 @@
 #include <chrono>
 #include <string>
 
+#include "bench/gameplay/BenchCounters.h"
 #include "gameplay/GameScene.h"
 #include "level_driver/GameplayWorld.h"
 #include "level_driver/LevelDriver.h"
 #include "level_driver/StateWorld.h"
 
-// From the program's counting allocator and its level choice (GameplayBench.cpp).
-long long countedAllocations();
+// The program's level choice (GameplayBench.cpp).
 int largestDemoLevel();
 
 namespace {
@@ -29,7 +29,7 @@ struct AllocationWatch {
     long long steadyFrames = 0;
 
     void frame(const GameScene& scene) {
-        const long long now = countedAllocations();
+        const long long now = heapAllocationsSoFar();
         const bool idle = leveldriver::isBoardIdle(scene) && scene.resultShown == 0;
         if (idleBefore && idle) {
             steadyAllocations += now - atLastFrame;
@@ -64,10 +64,10 @@ void BM_PlayLevel(benchmark::State& state) {
             state.SkipWithError("level not set up");
             break;
         }
-        const long long before = countedAllocations();
+        const long long before = heapAllocationsSoFar();
         leveldriver::PlayLoop loop(*scene, leveldriver::PlayLoopOptions());
         while (loop.step() == leveldriver::PlayLoop::State::Playing) options.onFrame(*scene);
-        playAllocations += countedAllocations() - before;
+        playAllocations += heapAllocationsSoFar() - before;
         state.PauseTiming();
         const leveldriver::PlayResult result = driver.stop(&loop);
         setUp += result.setUpSeconds;

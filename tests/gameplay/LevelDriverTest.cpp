@@ -133,7 +133,7 @@ class DemoSweepTest : public LevelPlayTest, public ::testing::WithParamInterface
 TEST_P(DemoSweepTest, EndsWonOrLostWithACleanBoard) {
     const leveldriver::PlayResult result = playLevel(GetParam(), 5489u);
     std::printf("%s\n", result.summary().c_str());
-    EXPECT_NE(result.outcome, leveldriver::Outcome::Stuck) << result.summary();
+    EXPECT_NE(result.outcome, leveldriver::Outcome::Stuck) << result.summary() << ": " << result.end.describe();
     expectCleanEnd(result);
 }
 

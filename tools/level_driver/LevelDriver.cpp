@@ -126,6 +126,16 @@ struct LevelDriver::Session {
     int resultRequests = 0;
 };
 
+std::string PlayEndState::describe() const {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "busy %d delay %g moving %d dirty %d input %d over %d moves %d covers %g effects %d queue %d "
+                  "flights %d",
+                  busyCount, static_cast<double>(delayTime), boardMoving, boardDirty, inputReady, levelOver, movesLeft,
+                  static_cast<double>(coverEffectsRunning), activeEffects, destroyQueue, taskFlights);
+    return text;
+}
+
 LevelDriver::LevelDriver() = default;
 
 LevelDriver::~LevelDriver() {
@@ -219,6 +229,13 @@ PlayResult LevelDriver::stop(const PlayLoop* loop) {
         end.resultRequests = s.resultRequests;
         end.busyRefusals = scene->getBusyRefusals();
         end.fruitsTakenByEffect = fruitsTakenByEffect(*scene);
+        end.movesLeft = scene->movesLeft;
+        end.levelOver = scene->levelOver;
+        end.inputReady = scene->inputReady;
+        end.boardMoving = scene->boardMoving;
+        end.boardDirty = scene->boardDirty;
+        end.delayTime = scene->delayTime;
+        end.coverEffectsRunning = scene->coverEffectsRunning;
         scene->unscheduleAll();
         s.world.remove(scene);
     }

@@ -50,6 +50,17 @@ struct PlayEndState {
     int resultRequests = 0;
     int busyRefusals = 0;
     int fruitsTakenByEffect = 0;
+    // Why a stuck play did not go on: the swipe guard's inputs.
+    int movesLeft = 0;
+    bool levelOver = false;
+    bool inputReady = false;
+    bool boardMoving = false;
+    bool boardDirty = false;
+    float delayTime = 0.0f;
+    float coverEffectsRunning = 0.0f;
+
+    // "busy 0 delay 0 moving 0 dirty 0 input 1 over 0 moves 3 covers 0 effects 0 queue 0 flights 0".
+    std::string describe() const;
     // Idle nodes per pool after the scene went back, and before the play.
     std::map<std::string, int> poolSizesAfter;
     std::map<std::string, int> poolSizesBefore;
