@@ -45,7 +45,9 @@ bool GameScene::clearMap() {
     for (int r = rows() - 1; r >= 0; --r) {
         for (int c = columns() - 1; c >= 0; --c) {
             FruitSprite* fruit = fruitAt(c, r);
-            if (!fruit || fruit->getLevel() <= 1 || fruit->isStack()) continue;
+            // A fruit under a cover of its own cannot fire: queueing it would only hit the cover,
+            // and the sweep would find it again at every turn end.
+            if (!fruit || fruit->getLevel() <= 1 || fruit->isStack() || fruit->getEffect()) continue;
             const int kind = fruit->getID();
             if (kind == 3 || kind == 5 || kind == 6) {
                 first.push_back(fruit);
