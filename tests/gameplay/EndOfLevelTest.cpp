@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/label/Label.h"
+#include "gameplay/CellSprite.h"
 #include "state/DatabaseController.h"
 #include "state/TaskGame.h"
 #include "tests/gameplay/DemoLevelFixture.h"
@@ -47,6 +48,12 @@ TEST_F(EndOfLevelTest, ClearSweepFiresAreaKindsFirstThenTheRestNeverKindEightOrH
     FruitSprite* box = upgrade(3, 0, 8, 2);
     FruitSprite* heldStar = upgrade(4, 0, 5, 3);
     heldStar->setStack(true);
+    // Under a cover of its own a fruit cannot fire; the sweep leaves it.
+    FruitSprite* covered = upgrade(5, 0, 6, 2);
+    CellSprite* snow = CellSprite::createCell("ig_effect_fruit%d.png");
+    ASSERT_NE(snow, nullptr);
+    snow->setType(2);
+    covered->addEffect(snow);
 
     EXPECT_TRUE(scene_->clearMap());
     EXPECT_TRUE(queued(bomb));
@@ -59,6 +66,7 @@ TEST_F(EndOfLevelTest, ClearSweepFiresAreaKindsFirstThenTheRestNeverKindEightOrH
     EXPECT_TRUE(queued(spinner));
     EXPECT_FALSE(queued(box));
     EXPECT_FALSE(queued(heldStar));
+    EXPECT_FALSE(queued(covered));
     spend(line);
     spend(spinner);
     scene_->activeEffects.clear();
