@@ -267,6 +267,10 @@ int DesktopHost::autoplay() {
             play.onFrame = [this, &events](const GameScene& scene) {
                 if (events) printBoardEvents(scene, *events);
             };
+            play.onMove = [&events](const leveldriver::PlayMove& move) {
+                engine::logTagged("desktop", "board: move %s", leveldriver::describeMove(move).c_str());
+                if (events) events->moveMade();
+            };
             const leveldriver::PlayResult result = driver.play(play);
             framesRun_ += result.frames;
             ++plays;

@@ -26,7 +26,7 @@ void BoardEvents::take(const GameScene& scene) {
 std::vector<std::string> BoardEvents::poll(const GameScene& scene) {
     std::vector<std::string> lines;
     char text[160];
-    if (scene.swapCells != swap_ && scene.swapCells.size() >= 2) {
+    if (scene.swapCells != swap_ && scene.swapCells.size() >= 2 && !moveReported_) {
         PlayMove move;
         move.from = scene.swapCells[0];
         move.to = scene.swapCells[1];
@@ -56,7 +56,13 @@ std::vector<std::string> BoardEvents::poll(const GameScene& scene) {
         lines.push_back(text);
     }
     take(scene);
+    moveReported_ = false;
     return lines;
+}
+
+void BoardEvents::moveMade() {
+    moveReported_ = true;
+    moveInFlight_ = true;
 }
 
 bool BoardEvents::moveSettled(const GameScene& scene) {

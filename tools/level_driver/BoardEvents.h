@@ -20,6 +20,8 @@ public:
     std::vector<std::string> poll(const GameScene& scene);
     // A move has settled since it was made (for printing the board after each move).
     bool moveSettled(const GameScene& scene);
+    // A move reported by whoever made it; it is then not reported again from the scene.
+    void moveMade();
 
 private:
     void take(const GameScene& scene);
@@ -33,6 +35,7 @@ private:
     bool bonusStarted_ = false;
     int resultShown_ = 0;
     bool moveInFlight_ = false;
+    bool moveReported_ = false;
 };
 
 }  // namespace leveldriver

@@ -259,6 +259,7 @@ PlayResult LevelDriver::play(const DriverOptions& options) {
     PlayLoopOptions loopOptions;
     loopOptions.frameCap = options.frameCap;
     loopOptions.directSwaps = options.directSwaps;
+    loopOptions.onMove = options.onMove;
     PlayLoop loop(*scene, loopOptions);
     while (loop.step() == PlayLoop::State::Playing) {
         if (options.onFrame) options.onFrame(*scene);

@@ -30,6 +30,8 @@ struct DriverOptions {
     std::array<int, 5> boosterStock{};
     // Booster slots pressed, each confirmed with OK, one after the other before the first move.
     std::vector<int> boosterPresses;
+    // Called with each move the driver makes.
+    std::function<void(const PlayMove&)> onMove;
     // Called after every frame (the desktop host prints board events from it).
     std::function<void(const GameScene&)> onFrame;
     // Called once the scene is attached, before the first frame.

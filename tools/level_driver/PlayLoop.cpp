@@ -80,6 +80,7 @@ bool PlayLoop::makeMove() {
         touchCell(column, row, drag);
     }
     moves_.push_back(move);
+    if (options_.onMove) options_.onMove(move);
     return true;
 }
 

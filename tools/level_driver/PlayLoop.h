@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct PlayLoopOptions {
     int idleFrameCap = 120 * 60;
     // Moves through `swapPosition` instead of touches on the view.
     bool directSwaps = false;
+    // Told of each move as it is made.
+    std::function<void(const PlayMove&)> onMove;
 };
 
 class PlayLoop {
