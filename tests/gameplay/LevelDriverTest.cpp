@@ -110,7 +110,8 @@ TEST_F(LevelPlayTest, PackedAndPlainDemoTreesPlayAlike) {
 
 TEST_F(LevelPlayTest, BoostersFiredBeforeTheFirstMoveEachSpendOneAndLeaveTheBoardClean) {
     leveldriver::DriverOptions options;
-    options.level = 1;
+    // A level without a tutorial guide: while a guide shows, the slots stay shut.
+    options.level = 4;
     options.dataDir = demoData();
     options.boosterStock = {1, 1, 1, 1, 1};
     options.boosterPresses = {0, 1, 2, 3, 4};

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gameplay/FruitSprite.h"
 #include "gameplay/GameScene.h"
 #include "level_driver/PlayLoop.h"
 
@@ -12,7 +13,7 @@ BoardEvents::BoardEvents(const GameScene& scene) {
 }
 
 void BoardEvents::take(const GameScene& scene) {
-    swap_ = scene.swapCells;
+    swapFruitsMoving_ = scene.swapFruitsMoving;
     progress_.clear();
     for (const auto& task : scene.tasks) progress_.push_back(task ? task->progress : 0);
     score_ = scene.score;
@@ -26,12 +27,22 @@ void BoardEvents::take(const GameScene& scene) {
 std::vector<std::string> BoardEvents::poll(const GameScene& scene) {
     std::vector<std::string> lines;
     char text[160];
-    if (scene.swapCells != swap_ && scene.swapCells.size() >= 2 && !moveReported_) {
-        PlayMove move;
-        move.from = scene.swapCells[0];
-        move.to = scene.swapCells[1];
-        lines.push_back("move " + describeMove(move));
-        moveInFlight_ = true;
+    // A swap under way shows as two fruits that carry each other's picture.
+    if (scene.swapFruitsMoving > 0 && swapFruitsMoving_ <= 0 && !moveReported_) {
+        std::vector<engine::Vec2> swapped;
+        for (int r = 0; r < scene.rows(); ++r) {
+            for (int c = 0; c < scene.columns(); ++c) {
+                const FruitSprite* fruit = scene.fruitAt(c, r);
+                if (fruit && fruit->getFakeBody()) swapped.emplace_back(static_cast<float>(c), static_cast<float>(r));
+            }
+        }
+        if (swapped.size() == 2) {
+            PlayMove move;
+            move.from = swapped[0];
+            move.to = swapped[1];
+            lines.push_back("move " + describeMove(move));
+            moveInFlight_ = true;
+        }
     }
     for (size_t i = 0; i < scene.tasks.size(); ++i) {
         const auto& task = scene.tasks[i];

@@ -26,7 +26,7 @@ public:
 private:
     void take(const GameScene& scene);
 
-    std::vector<engine::Vec2> swap_;
+    int swapFruitsMoving_ = 0;
     std::vector<int> progress_;
     int score_ = 0;
     int stars_ = 0;

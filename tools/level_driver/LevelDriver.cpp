@@ -14,6 +14,7 @@
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
 #include "engine/platform/GLView.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/FruitSprite.h"
 #include "gameplay/GameScene.h"
@@ -79,11 +80,18 @@ int fruitsTakenByEffect(const GameScene& scene) {
     return taken;
 }
 
+// The board as a booster slot wants it: idle, no guide showing, no booster running.
+bool takesBooster(const GameScene& scene) {
+    return !scene.boosterBusy && scene.getBusyCount() == 0 && scene.delayTime <= 0.0f && !scene.boardDirty &&
+           scene.inputReady && !scene.boardMoving && !scene.levelOver && scene.taskFlights == 0 &&
+           !(scene.guideDim && scene.guideDim->isVisible());
+}
+
 // Presses one booster slot and OK, then lets the booster run until the board is idle again.
 void pressBooster(GameScene& scene, int slot) {
     if (slot < 0 || slot >= static_cast<int>(scene.boosterSlots_.size())) return;
     engine::Director* director = engine::Director::getInstance();
-    for (int f = 0; f < BOOSTER_SETTLE_CAP && !PlayLoop::acceptsSwipe(scene); ++f) director->step(FRAME);
+    for (int f = 0; f < BOOSTER_SETTLE_CAP && !takesBooster(scene); ++f) director->step(FRAME);
     if (WSprite* slotSprite = scene.boosterSlots_[static_cast<size_t>(slot)]) {
         if (std::function<void()> touch = slotSprite->getFunction()) touch();
     }
@@ -91,9 +99,7 @@ void pressBooster(GameScene& scene, int slot) {
     if (scene.boosterOk_) {
         if (std::function<void()> ok = scene.boosterOk_->getFunction()) ok();
     }
-    for (int f = 0; f < BOOSTER_SETTLE_CAP && (scene.boosterBusy || !PlayLoop::acceptsSwipe(scene)); ++f) {
-        director->step(FRAME);
-    }
+    for (int f = 0; f < BOOSTER_SETTLE_CAP && !scene.levelOver && !takesBooster(scene); ++f) director->step(FRAME);
 }
 
 }  // namespace
