@@ -132,14 +132,6 @@ TEST_F(LevelPlayTest, BoostersFiredBeforeTheFirstMoveEachSpendOneAndLeaveTheBoar
 // Every demo level, one case each so that the runner spreads them over the cores.
 class DemoSweepTest : public LevelPlayTest, public ::testing::WithParamInterface<int> {};
 
-#if defined(__SANITIZE_ADDRESS__)
-// A sanitized frame costs about two hundred times a release one: the sanitizer build plays every
-// tenth level (the release build plays them all) to stay within the suite's time.
-constexpr int SWEEP_STRIDE = 10;
-#else
-constexpr int SWEEP_STRIDE = 1;
-#endif
-
 // Levels whose board holds fruits that never come to rest below a hole exit and a gap in the
 // column, so no move is ever offered again: a fault of the frame loop's fall, not of the level.
 bool stallsBelowAHoleExit(int level) {
@@ -148,7 +140,6 @@ bool stallsBelowAHoleExit(int level) {
 }
 
 TEST_P(DemoSweepTest, EndsWonOrLostWithACleanBoard) {
-    if ((GetParam() - 1) % SWEEP_STRIDE != 0) GTEST_SKIP() << "played by the release build";
     if (stallsBelowAHoleExit(GetParam())) GTEST_SKIP() << "fruits below a hole exit never settle";
     const leveldriver::PlayResult result = playLevel(GetParam(), 5489u);
     std::printf("%s\n", result.summary().c_str());
