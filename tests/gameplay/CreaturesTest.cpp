@@ -141,3 +141,116 @@ TEST_F(RandomCellsTest, GivesATomatoTwiceItsLevelLessOneTargetsOrAllThereAre) {
 
 }  // namespace
 }  // namespace gameplaytest
+
+namespace gameplaytest {
+namespace {
+
+// The creatures and the water tap with the frame loop off: their own actions run, nothing else
+// moves the board.
+class HazardTest : public RandomCellsTest {
+protected:
+    void SetUp() override {
+        RandomCellsTest::SetUp();
+        scene_->unschedule(GameScene::UPDATE_GAME_KEY);
+        scene_->unschedule(GameScene::UPDATE_EMO_KEY);
+    }
+
+    CellSprite* coverWith(int column, int row, int id, int heal) {
+        CellSprite* cover = CellSprite::createCell("ig_effect_map%d.png");
+        if (!cover) return nullptr;
+        cover->setType(0);
+        cover->setID(id, true);
+        cover->setHeal(heal);
+        scene_->cellAt(column, row)->addEffect(cover);
+        return cover;
+    }
+
+    bool idle() const { return scene_->getBusyCount() == 0; }
+};
+
+TEST_F(HazardTest, TheBeeRepairsOnlyADamagedCoverAndLetsGoOfItWhenItLeaves) {
+    CellSprite* decoration = coverWith(1, 1, 1, 0);
+    CellSprite* sound = coverWith(2, 2, 4, 3);
+    CellSprite* damaged = coverWith(4, 3, 3, 1);
+    ASSERT_TRUE(decoration && sound && damaged);
+    scene_->showBee();
+    ASSERT_NE(scene_->bee, nullptr);
+    EXPECT_EQ(scene_->bee->getPostionCell(), engine::Vec2(4.0f, 3.0f));
+    ASSERT_TRUE(engine::testing::runUntil([this] { return idle(); }, 10.0));
+    EXPECT_EQ(damaged->getEffectOnthis(), scene_->bee);
+    EXPECT_EQ(scene_->bee->getParent(), damaged);
+    EXPECT_EQ(decoration->getEffectOnthis(), nullptr);
+
+    scene_->leaveBee();
+    EXPECT_EQ(damaged->getEffectOnthis(), nullptr);
+    ASSERT_TRUE(engine::testing::runUntil([this] { return idle() && scene_->bee == nullptr; }, 10.0));
+    EXPECT_EQ(damaged->getHeal(), 2);
+    EXPECT_EQ(damaged->getID(), 2);
+    EXPECT_EQ(sound->getHeal(), 3);
+}
+
+TEST_F(HazardTest, NoDamagedCoverMeansNoBee) {
+    coverWith(1, 1, 1, 0);
+    coverWith(2, 2, 4, 3);
+    scene_->showBee();
+    EXPECT_EQ(scene_->bee, nullptr);
+    EXPECT_EQ(scene_->getBusyCount(), 0);
+}
+
+TEST_F(HazardTest, WaterDropsTurnTheirFruitsIntoCleanWaterFruits) {
+    // Four fruits the drops may reach; every other fruit is busy with an effect.
+    struct Target {
+        int column, row, kind, quantity;
+        bool dirty;
+        int kindAfter, quantityAfter;
+    };
+    const std::vector<Target> targets = {
+        {0, 0, 1, 1, true, 5, 1},
+        {1, 0, 5, 2, false, 5, 3},
+        {2, 0, 3, 1, false, 5, 1},
+        {3, 0, 5, 4, true, 5, 1},
+    };
+    forEachFruit([](FruitSprite& fruit, int, int) { fruit.setEffect(true); });
+    for (const Target& t : targets) {
+        FruitSprite* fruit = scene_->fruitAt(t.column, t.row);
+        ASSERT_NE(fruit, nullptr);
+        fruit->setEffect(false);
+        fruit->setID(t.kind, true);
+        fruit->setQuantity(t.quantity, false);
+        fruit->setDirtyy(t.dirty);
+    }
+    // The tap's hit holds the count the drops give back.
+    scene_->holdBusy();
+    scene_->clearDirty(engine::Vec2(5.0f, 5.0f));
+    EXPECT_EQ(scene_->getBusyCount(), 4);
+    ASSERT_TRUE(engine::testing::runUntil([this] { return idle(); }, 10.0));
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.column);
+        const FruitSprite* fruit = scene_->fruitAt(t.column, t.row);
+        ASSERT_NE(fruit, nullptr);
+        EXPECT_EQ(fruit->getID(), t.kindAfter);
+        EXPECT_EQ(fruit->getQuantity(), t.quantityAfter);
+        EXPECT_FALSE(fruit->iisDirty());
+    }
+    EXPECT_TRUE(scene_->boardDirty);
+}
+
+TEST_F(HazardTest, ADropOnACellEmptiedMeanwhileMakesANewWaterFruit) {
+    forEachFruit([](FruitSprite& fruit, int, int) { fruit.setEffect(true); });
+    FruitSprite* only = scene_->fruitAt(2, 3);
+    only->setEffect(false);
+    only->setID(1, true);
+    scene_->holdBusy();
+    scene_->clearDirty(engine::Vec2(0.0f, 0.0f));
+    // Something else takes the fruit before the drop lands.
+    scene_->fruitGrid[2][3] = nullptr;
+    ASSERT_TRUE(engine::testing::runUntil([this] { return idle(); }, 10.0));
+    const FruitSprite* made = scene_->fruitAt(2, 3);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, only);
+    EXPECT_EQ(made->getID(), 5);
+    EXPECT_EQ(made->getQuantity(), 1);
+}
+
+}  // namespace
+}  // namespace gameplaytest

@@ -70,6 +70,14 @@ void setUpEngine(const DriverOptions& options) {
     }
 }
 
+// Every action and timer under `node` ends: nothing the level started may run once the scene
+// is gone (a callback of a heads-up label holds the scene itself).
+void stopEverything(engine::Node* node) {
+    node->stopAllActions();
+    node->unscheduleAll();
+    for (engine::Node* child : node->getChildren()) stopEverything(child);
+}
+
 int fruitsTakenByEffect(const GameScene& scene) {
     int taken = 0;
     for (int c = 0; c < scene.columns(); ++c) {
@@ -242,7 +250,7 @@ PlayResult LevelDriver::stop(const PlayLoop* loop) {
         end.boardDirty = scene->boardDirty;
         end.delayTime = scene->delayTime;
         end.coverEffectsRunning = scene->coverEffectsRunning;
-        scene->unscheduleAll();
+        stopEverything(scene);
         s.world.remove(scene);
     }
     s.scene = nullptr;
