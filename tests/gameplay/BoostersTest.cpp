@@ -14,6 +14,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/label/Label.h"
 #include "state/DatabaseController.h"
+#include "state/TaskGame.h"
 #include "tests/gameplay/DemoLevelFixture.h"
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WNodeCutted.h"
@@ -222,6 +223,33 @@ TEST_F(BoosterTest, PloughClearsItsWholeRowHeldFruitsIncludedAndRemovesItsDustTi
     runToIdle();
     EXPECT_GE(scene_->score, columns * 100);
     EXPECT_FALSE(scene_->isScheduled("myCallbackKey"));
+}
+
+TEST_F(BoosterTest, CollectCountsOnePiecePerFruitStillThereAtItsTurn) {
+    open();
+    TaskGame* task = nullptr;
+    for (auto& t : scene_->tasks) {
+        if (t->kind == 2 && !task) task = t.get();
+    }
+    ASSERT_NE(task, nullptr);
+    const int kind = task->type;
+    std::vector<engine::Vec2> cells;
+    forEachFruit([&cells, kind](FruitSprite& fruit, int c, int r) {
+        if (fruit.getID() == kind) cells.emplace_back(static_cast<float>(c), static_cast<float>(r));
+    });
+    ASSERT_GE(cells.size(), 3u);
+    const int before = task->progress;
+    scene_->doSuportItem(cells[0], 2);
+    EXPECT_EQ(scene_->getBusyCount(), 1);
+    // An earlier special takes one of them before its turn: it is skipped, not counted twice.
+    const engine::Vec2 gone = cells[1];
+    scene_->fruitGrid[static_cast<size_t>(gone.x)][static_cast<size_t>(gone.y)] = nullptr;
+    ASSERT_TRUE(engine::testing::runUntil(
+        [this] { return !scene_->boosterBusy && scene_->taskFlights == 0 && scene_->getBusyCount() == 0; }, 20.0));
+    EXPECT_EQ(task->progress, before + static_cast<int>(cells.size()) - 1);
+    for (const engine::Vec2& cell : cells) {
+        if (cell != gone) EXPECT_EQ(scene_->fruitAt(static_cast<int>(cell.x), static_cast<int>(cell.y)), nullptr);
+    }
 }
 
 // Booster skeletons that lack their animations and events: a damaged "item_sp.json" found
