@@ -189,6 +189,30 @@ TEST_F(HazardTest, TheBeeRepairsOnlyADamagedCoverAndLetsGoOfItWhenItLeaves) {
     EXPECT_EQ(sound->getHeal(), 3);
 }
 
+TEST_F(HazardTest, IdleFruitsEmoteEverySecondButNeverABox) {
+    // The deal's level animations end first; a fruit still marked after them is left out.
+    engine::testing::runFor(3.0);
+    std::set<const FruitSprite*> busyAtStart;
+    forEachFruit([&busyAtStart](FruitSprite& fruit, int, int) {
+        if (fruit.isEmo()) busyAtStart.insert(&fruit);
+    });
+    auto anyNewEmote = [this, &busyAtStart] {
+        bool emoting = false;
+        forEachFruit([&](FruitSprite& fruit, int, int) {
+            emoting = emoting || (fruit.isEmo() && busyAtStart.count(&fruit) == 0);
+        });
+        return emoting;
+    };
+    scene_->schedule([this](float dt) { scene_->updateEmo(dt); }, 1.0f, GameScene::UPDATE_EMO_KEY);
+    forEachFruit([](FruitSprite& fruit, int, int) { fruit.setID(8, true); });
+    for (int frame = 0; frame < 600 && !anyNewEmote(); ++frame) engine::testing::runFrames(1);
+    EXPECT_FALSE(anyNewEmote());
+
+    forEachFruit([](FruitSprite& fruit, int, int) { fruit.setID(1, true); });
+    ASSERT_LT(busyAtStart.size(), static_cast<size_t>(scene_->columns() * scene_->rows()));
+    EXPECT_TRUE(engine::testing::runUntil(anyNewEmote, 10.0));
+}
+
 TEST_F(HazardTest, NoDamagedCoverMeansNoBee) {
     coverWith(1, 1, 1, 0);
     coverWith(2, 2, 4, 3);
