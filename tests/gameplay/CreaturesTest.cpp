@@ -10,6 +10,7 @@
 
 #include "engine/base/Random.h"
 #include "gameplay/CellSprite.h"
+#include "state/TaskGame.h"
 #include "tests/gameplay/DemoLevelFixture.h"
 
 namespace gameplaytest {
@@ -211,6 +212,23 @@ TEST_F(HazardTest, IdleFruitsEmoteEverySecondButNeverABox) {
     forEachFruit([](FruitSprite& fruit, int, int) { fruit.setID(1, true); });
     ASSERT_LT(busyAtStart.size(), static_cast<size_t>(scene_->columns() * scene_->rows()));
     EXPECT_TRUE(engine::testing::runUntil(anyNewEmote, 10.0));
+}
+
+TEST_F(HazardTest, TheRabbitTakesItsFruitIntoTheGroundAndHoldsTheCell) {
+    FruitSprite* stolen = scene_->fruitAt(3, 2);
+    ASSERT_NE(stolen, nullptr);
+    const int progress = scene_->tasks.back()->progress;
+    scene_->showRabbit(engine::Vec2(3.0f, 2.0f));
+    ASSERT_NE(scene_->rabbit, nullptr);
+    EXPECT_EQ(scene_->getBusyCount(), 1);
+    EXPECT_TRUE(stolen->isStack());
+    ASSERT_TRUE(engine::testing::runUntil([this] { return idle(); }, 10.0));
+    EXPECT_EQ(scene_->fruitAt(3, 2), nullptr);
+    EXPECT_TRUE(scene_->cellAt(3, 2)->isStack());
+    EXPECT_TRUE(scene_->deadFruits.contains(stolen));
+    EXPECT_EQ(scene_->tasks.back()->progress, progress);
+    // It twitches its ears once it has settled.
+    ASSERT_TRUE(engine::testing::runUntil([this] { return !scene_->rabbit->getRunningEffect(); }, 5.0));
 }
 
 TEST_F(HazardTest, NoDamagedCoverMeansNoBee) {
