@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/sprite/Animate.h"
 #include "gameplay/BoardSupport.h"
+#include "gameplay/BoardRandom.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameSceneHooks.h"
 #include "gameplay/SkeletonEndOnce.h"
@@ -33,18 +33,6 @@ constexpr int MAX_TARGET_REDRAWS = 1000;
 constexpr float PANEL_SLIDE = 0.2f;
 constexpr float PLOUGH_RUN = 1.5f;
 const char* const DUST_KEY = "myCallbackKey";
-
-int randomInt(int low, int high) {
-    return engine::Random::shared().uniformInt(low, high);
-}
-
-engine::Vec2 randomAxis() {
-    return randomInt(0, 1) == 1 ? engine::Vec2(1.0f, 0.0f) : engine::Vec2(0.0f, 1.0f);
-}
-
-engine::Size screenSize() {
-    return engine::Director::getInstance()->getVisibleSize();
-}
 
 float tallShift(const engine::Size& size) {
     return size.width > 0 && size.height / size.width > 2.06f ? 100.0f : 0.0f;
@@ -123,7 +111,7 @@ void GameScene::onBoosterSlotTouched(int slot, engine::Label* countLabel) {
         return;
     }
     const int stock = DatabaseController::getInstance()->getItemValue(itemTypeOfSlot(slot));
-    const engine::Size size = screenSize();
+    const engine::Size size = visibleSize;
     if (stock <= 0) {
         GameSceneHooks& hooks = GameSceneHooks::get();
         callHook(hooks.setVisibleShowHealth, true, 0.0f);
@@ -191,7 +179,7 @@ namespace {
 
 // The bar comes back and the panel slides away; shared by OK and Cancel.
 void slidePanelOut(GameScene& scene) {
-    const engine::Size size = screenSize();
+    const engine::Size size = engine::Director::getInstance()->getVisibleSize();
     if (scene.boosterBar_) {
         scene.boosterBar_->stopAllActions();
         scene.boosterBar_->runAction(
@@ -305,7 +293,7 @@ bool collectFruit(GameScene& scene, const engine::RefPtr<FruitSprite>& fruit, in
 }
 
 void deliverCollected(GameScene& scene, const std::shared_ptr<CollectRun>& run) {
-    const engine::Size size = screenSize();
+    const engine::Size size = engine::Director::getInstance()->getVisibleSize();
     engine::Node* box = run->task >= 0 ? scene.getTaskBox(run->task) : nullptr;
     GameScene* self = &scene;
     wcustom::WSkeleton* skeleton = run->skeleton.get();
@@ -352,7 +340,7 @@ void deliverCollected(GameScene& scene, const std::shared_ptr<CollectRun>& run) 
 }
 
 void collectKind(GameScene& scene, wcustom::WSkeleton* skeleton, int kind) {
-    const engine::Size size = screenSize();
+    const engine::Size size = engine::Director::getInstance()->getVisibleSize();
     const float sC = scene.scaleCenter;
     const float sT = scene.scaleTop;
     scene.playEffect("snd_item_sp2.mp3");
@@ -408,13 +396,13 @@ void collectKind(GameScene& scene, wcustom::WSkeleton* skeleton, int kind) {
             picture->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.9f * sC, sC),
                                                         engine::ScaleTo::create(0.5f, 1.2f * sC, 0.9f * sC),
                                                         engine::ScaleTo::create(0.9f, 0.8f * sT)));
-            const int a = randomInt(0, 2);
+            const int a = boardRandom(0, 2);
             const engine::Vec2 landing(basketAt.x + static_cast<float>(a - 1) * 15.0f * sT,
                                        basketAt.y + 15.0f * static_cast<float>(a % 2));
             picture->runAction(engine::Sequence::create(
                 engine::DelayTime::create(1.3f), engine::CallFunc::create([picture]() { picture->setLocalZOrder(10); })));
             picture->setVisible(false);
-            const float wait = static_cast<float>(randomInt(0, 10)) * 0.1f;
+            const float wait = static_cast<float>(boardRandom(0, 10)) * 0.1f;
             longestWait = std::max(longestWait, wait);
             const float height = (landing.y + 170.0f) - (start.y + landing.y) / 2;
             engine::RefPtr<FruitSprite> collected(fruit);

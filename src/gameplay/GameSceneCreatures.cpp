@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "gameplay/BoardSupport.h"
+#include "gameplay/BoardRandom.h"
 #include "gameplay/GameScene.h"
 #include "toolkit/WNodeCutted.h"
 #include "toolkit/WPoolManager.h"
@@ -18,14 +18,6 @@
 #include "toolkit/WSupport.h"
 
 namespace {
-
-int randomInt(int low, int high) {
-    return engine::Random::shared().uniformInt(low, high);
-}
-
-engine::Size screenSize() {
-    return engine::Director::getInstance()->getVisibleSize();
-}
 
 // Straight flights of the creatures and the drops keep one speed whatever the distance.
 constexpr float CREATURE_SPEED = 800.0f;
@@ -64,8 +56,8 @@ void drawRandomCells(const GameScene& scene, std::vector<engine::Vec2>& out, int
     }
     const size_t wanted = static_cast<size_t>(std::max(0, std::min(eligible, count)));
     do {
-        const int c = randomInt(0, columns - 1);
-        const int r = randomInt(0, rows - 1);
+        const int c = boardRandom(0, columns - 1);
+        const int r = boardRandom(0, rows - 1);
         const engine::Vec2 cell(static_cast<float>(c), static_cast<float>(r));
         if (out.size() < wanted && std::find(out.begin(), out.end(), cell) == out.end() &&
             isEligibleCell(scene, c, r, kind, fruitsOnly, skipBlocked)) {
@@ -76,7 +68,7 @@ void drawRandomCells(const GameScene& scene, std::vector<engine::Vec2>& out, int
 
 // Where a creature over (column, row) hovers, in scene space.
 engine::Vec2 perchPoint(const GameScene& scene, int column, int row) {
-    const engine::Size size = screenSize();
+    const engine::Size size = engine::Director::getInstance()->getVisibleSize();
     return scene.positionOfCell(column, row) * scene.scaleCenter + engine::Vec2(size.width / 2, size.height / 2) -
            engine::Vec2(0.0f, 40.0f - scene.cellSize.height / 2);
 }
@@ -123,7 +115,7 @@ void GameScene::showBee() {
         releaseBusy();
         return;
     }
-    const engine::Vec2 chosen = candidates[static_cast<size_t>(randomInt(0, static_cast<int>(candidates.size()) - 1))];
+    const engine::Vec2 chosen = candidates[static_cast<size_t>(boardRandom(0, static_cast<int>(candidates.size()) - 1))];
     const int column = static_cast<int>(chosen.x);
     const int row = static_cast<int>(chosen.y);
     CellSprite* cell = cellAt(column, row);
@@ -182,7 +174,7 @@ void GameScene::leaveBee() {
     const int column = static_cast<int>(cellPos.x);
     const int row = static_cast<int>(cellPos.y);
     const engine::Vec2 perch = perchPoint(*this, column, row);
-    const engine::Size size = screenSize();
+    const engine::Size size = visibleSize;
     const engine::Vec2 exit(size.width + leaving->getContentSize().width / 2, perch.y + 100.0f);
 
     engine::RefPtr<CellSprite> keep(leaving);
@@ -393,13 +385,13 @@ void GameScene::clearDirty(engine::Vec2 tapCell) {
 void GameScene::updateEmo(float) {
     auto startsEmote = [](const FruitSprite* fruit) { return fruit && fruit->getID() != 8 && !fruit->isEmo(); };
 
-    drawRandomCells(*this, emoCells_, randomInt(2, 4), 0, true, false);
+    drawRandomCells(*this, emoCells_, boardRandom(2, 4), 0, true, false);
     for (const engine::Vec2& cell : emoCells_) {
         const int c = static_cast<int>(cell.x);
         const int r = static_cast<int>(cell.y);
         FruitSprite* fruit = fruitAt(c, r);
-        if (!startsEmote(fruit) || randomInt(0, 2) != 1) continue;
-        const float wait = static_cast<float>(randomInt(0, 5)) * 0.1f;
+        if (!startsEmote(fruit) || boardRandom(0, 2) != 1) continue;
+        const float wait = static_cast<float>(boardRandom(0, 5)) * 0.1f;
         // The fruit may be destroyed or gone from its cell by the time the blink is due.
         auto blink = [this, keep = engine::RefPtr<FruitSprite>(fruit), c, r]() {
             if (keep->isDestroy() || fruitAt(c, r) != keep.get()) return;
@@ -408,22 +400,22 @@ void GameScene::updateEmo(float) {
         runAction(engine::Sequence::create(engine::DelayTime::create(wait), engine::CallFunc::create(blink)));
     }
 
-    drawRandomCells(*this, emoCells_, randomInt(1, 3), 0, true, false);
+    drawRandomCells(*this, emoCells_, boardRandom(1, 3), 0, true, false);
     for (const engine::Vec2& cell : emoCells_) {
         FruitSprite* fruit = fruitAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
-        if (!startsEmote(fruit) || randomInt(0, 2) != 1) continue;
-        const int times = randomInt(1, 3);
-        fruit->showEmo(randomInt(0, 1) == 1 ? "cuoi" : "buon", times);
+        if (!startsEmote(fruit) || boardRandom(0, 2) != 1) continue;
+        const int times = boardRandom(1, 3);
+        fruit->showEmo(boardRandom(0, 1) == 1 ? "cuoi" : "buon", times);
     }
 
-    drawRandomCells(*this, emoCells_, randomInt(1, 3), 0, true, false);
+    drawRandomCells(*this, emoCells_, boardRandom(1, 3), 0, true, false);
     for (const engine::Vec2& cell : emoCells_) {
         FruitSprite* fruit = fruitAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
-        if (!startsEmote(fruit) || randomInt(0, 1) != 1) continue;
-        fruit->showEmo("nhun_nhay", randomInt(1, 3));
+        if (!startsEmote(fruit) || boardRandom(0, 1) != 1) continue;
+        fruit->showEmo("nhun_nhay", boardRandom(1, 3));
     }
 
-    if (rabbit && randomInt(0, 5) == 2 && !rabbit->getRunningEffect()) {
+    if (rabbit && boardRandom(0, 5) == 2 && !rabbit->getRunningEffect()) {
         CellSprite* smiling = rabbit;
         smiling->setRunningEffect(true);
         smiling->stopAllActions();
@@ -434,6 +426,6 @@ void GameScene::updateEmo(float) {
             smiling->setRunningEffect(false);
         };
         showEffect("ig_rabbit_smile%d.png", 1, 8, 0.1f, smiling->getPosition(), backToEars, nullptr, false, smiling,
-                   false, randomInt(2, 3));
+                   false, boardRandom(2, 3));
     }
 }

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/label/Label.h"
 #include "gameplay/BoardSupport.h"
+#include "gameplay/BoardRandom.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameSceneHooks.h"
 #include "gameplay/SkeletonEndOnce.h"
@@ -28,10 +28,6 @@ namespace {
 constexpr int MAX_BONUS_PICKS = 100;
 constexpr int BONUS_BATCH = 5;
 constexpr float BONUS_SPACING = 0.4f;
-
-engine::Vec2 randomAxis() {
-    return engine::Random::shared().uniformInt(0, 1) == 1 ? engine::Vec2(1.0f, 0.0f) : engine::Vec2(0.0f, 1.0f);
-}
 
 bool inList(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
