@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "level_driver/TextGridLevel.h"
 #include "state/DatabaseController.h"
+#include "state/StructInformationGamePlay.h"
+#include "state/TaskGame.h"
 #include "tests/gameplay/DemoLevelFixture.h"
 
 namespace gameplaytest {
@@ -127,6 +131,65 @@ TEST_F(LevelPlayTest, BoostersFiredBeforeTheFirstMoveEachSpendOneAndLeaveTheBoar
     EXPECT_NE(result.outcome, leveldriver::Outcome::Stuck);
     expectCleanEnd(result);
     EXPECT_EQ(stockAtEnd, std::vector<int>(5, 0));
+}
+
+// A level holding every special there is, plain covers, a water tap, a spreading cover and
+// dirt, whose fruit task the first match completes: the sweeps and bonus time fire it all.
+std::shared_ptr<const leveldriver::TextGridLevel> everySpecialLevel() {
+    StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
+    TaskGame task;
+    task.kind = 2;
+    task.quantity = 3;
+    task.type = 1;
+    record.tasks = {task};
+    auto level = std::make_shared<leveldriver::TextGridLevel>(
+        "1 1 2 3 4 5 2 3 4\n"
+        "2 3 1 4 5 2 3 4 5\n"
+        "1/2 2/2 3/2 4/2 5/2 6/2 7/2 9/2 8/2\n"
+        "4 5 1 2 3 4 5 1 2\n"
+        "1/3 2/3 3/3 4/3 5/3 6/3 7/3 9/3 8/3\n"
+        "3 4 5 1 2 3 4 5 1\n"
+        "1/4 2/4 3/4 4/4 5/4 6/4 7/4 9/4 2d\n"
+        ".h1 .t 2s 3d 4 5 1 2 3\n");
+    level->record(record);
+    return level;
+}
+
+TEST_F(LevelPlayTest, EverySpecialFiresAndTheBoardEndsClean) {
+    for (bool withBoosters : {false, true}) {
+        SCOPED_TRACE(withBoosters);
+        leveldriver::DriverOptions options;
+        options.dataDir = demoData();
+        options.fixture = everySpecialLevel();
+        if (withBoosters) {
+            options.boosterStock = {1, 1, 1, 1, 1};
+            // The ones that may count fruits of the task last: once it is done, slots stay shut.
+            options.boosterPresses = {4, 2, 0, 3, 1};
+        }
+        std::vector<int> stockAtEnd;
+        int specialsLeft = -1;
+        options.onFrame = [&stockAtEnd, &specialsLeft](const GameScene& scene) {
+            if (scene.resultShown == 0) return;
+            stockAtEnd.clear();
+            for (int item = 4; item <= 8; ++item) {
+                stockAtEnd.push_back(DatabaseController::getInstance()->getItemValue(static_cast<ItemType>(item)));
+            }
+            // Boxes (kind 8) are never fired by the sweep; every other upgraded fruit was.
+            specialsLeft = 0;
+            for (int c = 0; c < scene.columns(); ++c) {
+                for (int r = 0; r < scene.rows(); ++r) {
+                    const FruitSprite* fruit = scene.fruitAt(c, r);
+                    if (fruit && fruit->getLevel() > 1 && fruit->getID() != 8) ++specialsLeft;
+                }
+            }
+        };
+        const leveldriver::PlayResult result = driver_.play(options);
+        std::printf("%s\n", result.summary().c_str());
+        EXPECT_EQ(result.outcome, leveldriver::Outcome::Won) << result.end.describe();
+        EXPECT_EQ(specialsLeft, 0);
+        expectCleanEnd(result);
+        if (withBoosters) EXPECT_EQ(stockAtEnd, std::vector<int>(5, 0));
+    }
 }
 
 // Every demo level, one case each so that the runner spreads them over the cores.

@@ -19,6 +19,7 @@
 #include "gameplay/FruitSprite.h"
 #include "gameplay/GameScene.h"
 #include "level_driver/GameplayWorld.h"
+#include "level_driver/TextGridLevel.h"
 #include "state/DatabaseController.h"
 #include "state/GameFunction.h"
 #include "toolkit/WButtonSprite.h"
@@ -181,7 +182,7 @@ GameScene* LevelDriver::start(const DriverOptions& options) {
     WorldOptions world;
     world.resourceRoot = options.dataDir.empty() ? std::string() : absolute(options.dataDir);
     world.playTarget = options.level;
-    if (!s.world.begin(world)) {
+    if (!s.world.begin(world) || (options.fixture && !options.fixture->install())) {
         session_.reset();
         engine::WallClock::clearOverride();
         return nullptr;

@@ -17,10 +17,15 @@ class GameScene;
 
 namespace leveldriver {
 
+class TextGridLevel;
+
 struct DriverOptions {
     int level = 1;                // 1-based
     std::uint32_t seed = 5489;
     std::string dataDir;          // the demo tree: the folder holding "Resources_encrytion/"
+    // A level of its own instead of level `level` of the demo tree (its pictures still come
+    // from the demo tree).
+    std::shared_ptr<const TextGridLevel> fixture;
     int width = 1080;             // the headless view's frame
     int height = 1920;
     bool render = false;
