@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/BoardDump.h"
+#include "state/StructInformationGamePlay.h"
+#include "state/TaskGame.h"
 #include "support/gameplay/GameplayFixture.h"
 
 class BoardBuildingTest : public GameplayFixture {};
@@ -115,7 +117,15 @@ TEST_F(BoardBuildingTest, DamagedLayerValuesPlaceNothingAndAreLoggedOnce) {
 }
 
 TEST_F(BoardBuildingTest, ALevelWithoutItsLayersBuildsAnEmptyBoardThatStillWorks) {
-    GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2 3\n").levelNumber(4).withoutLayers());
+    // A task keeps the empty level from ending at its first turn end (the pause is refused then).
+    StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
+    TaskGame task;
+    task.kind = 2;
+    task.quantity = 5;
+    task.type = 1;
+    record.tasks = {task};
+    GameScene* level =
+        buildLevel(leveldriver::TextGridLevel("1 2 3\n").levelNumber(4).record(record).withoutLayers());
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(board(), "0x0\n");
     EXPECT_EQ(logLinesContaining("level 4 has no four tile layers"), 1);
