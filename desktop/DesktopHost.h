@@ -14,6 +14,10 @@
 #include <vector>
 
 class GameHostStandIn;
+class GameScene;
+namespace leveldriver {
+class BoardEvents;
+}
 namespace fakeserver {
 class FakeGameServer;
 }
@@ -35,6 +39,9 @@ public:
     void advance(int frames);
     // Frames the options ask for (--seconds wins over --frames).
     int frameBudget() const;
+    // Level play (--level / --levels): scripted touches, or the driver's moves with --autoplay.
+    // Returns the exit code: 1 when an autoplayed play ended stuck.
+    int runLevels();
 
     int framesRun() const { return framesRun_; }
     int touchesSent() const { return touchesSent_; }
@@ -48,6 +55,9 @@ private:
     void printNewRequests();
     void printNewSounds();
     void waitForServerReply() const;
+    int playScripted();
+    int autoplay();
+    void printBoardEvents(const GameScene& scene, leveldriver::BoardEvents& events);
 
     HostOptions options_;
     std::vector<ScriptedTouch> touches_;

@@ -19,6 +19,16 @@ struct HostOptions {
     std::string dataDir;       // resource root holding "Resources_encrytion/" (--data)
     std::string writableDir;   // the writable folder (--writable)
     bool help = false;
+    // Level play through the level driver (--level N or --levels A-B).
+    int level = 0;             // --level N
+    int levelsFrom = 0;        // --levels A-B
+    int levelsTo = 0;
+    bool autoplay = false;     // the driver makes the moves (--autoplay)
+    int plays = 1;             // seeds S to S + K - 1 per level (--plays K)
+    bool playsGiven = false;
+    bool printBoard = false;   // the board after each settled move (--print-board)
+
+    bool playsLevels() const { return level > 0 || levelsFrom > 0; }
 };
 
 // Parses argv; on failure returns false and sets `error`.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/BoardDump.h"
+#include "state/StructInformationGamePlay.h"
+#include "state/TaskGame.h"
 #include "support/gameplay/GameplayFixture.h"
 
 class BoardBuildingTest : public GameplayFixture {};
@@ -108,7 +110,15 @@ TEST_F(BoardBuildingTest, DamagedLayerValuesPlaceNothingAndAreLoggedOnce) {
 }
 
 TEST_F(BoardBuildingTest, ALevelWithoutItsLayersBuildsAnEmptyBoardThatStillWorks) {
-    GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2 3\n").levelNumber(4).withoutLayers());
+    // A task keeps the empty level from ending at its first turn end (the pause is refused then).
+    StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
+    TaskGame task;
+    task.kind = 2;
+    task.quantity = 5;
+    task.type = 1;
+    record.tasks = {task};
+    GameScene* level =
+        buildLevel(leveldriver::TextGridLevel("1 2 3\n").levelNumber(4).record(record).withoutLayers());
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(board(), "0x0\n");
     EXPECT_EQ(logLinesContaining("level 4 has no four tile layers"), 1);
@@ -156,16 +166,15 @@ TEST_F(BoardBuildingTest, TheReDealUsesTheKindOfEachFruitCode) {
         bool logged;
     };
     const Case cases[] = {
-        {{14}, "3x2\n5 5 3/2\n4c1! .h1! 5\n", false},
-        {{0, 40, -14}, "3x2\n5 5 3/2\n4c1! .h1! 5\n", false},
-        {{}, "3x2\n1 2 3/2\n4c1! .h1! 6\n", true},
-        {{0, 37}, "3x2\n1 2 3/2\n4c1! .h1! 6\n", true},
+        {{14}, "3x2\n5 . 3/2\n4c1! 5 5\n", false},
+        {{0, 40, -14}, "3x2\n5 . 3/2\n4c1! 5 5\n", false},
+        {{}, "3x2\n1 . 3/2\n4c1! 2 6\n", true},
+        {{0, 37}, "3x2\n1 . 3/2\n4c1! 2 6\n", true},
     };
     for (const Case& c : cases) {
         StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
-        record.type = c.spawn;
-        record.limit.assign(c.spawn.size(), 0);
-        GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2 3/2\n4c1 .h1 6\n").record(record), false);
+        record.type.clear();
+        GameScene* level = buildLevel(leveldriver::TextGridLevel("1 . 3/2\n4c1 2 6\n").record(record), false);
         ASSERT_NE(level, nullptr);
         logs().clear();
         level->resetMap(level->levelIndex);
@@ -188,7 +197,7 @@ protected:
 TEST_F(HelpBoardTest, TheHelpPageReDealGoesBackToTheTutorialLayout) {
     StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
     record.drop = {3, 3, 1};
-    GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2/2 3@3\n4 .h1 5\n").levelNumber(2).record(record));
+    GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2/2 3@3\n4 . 5\n").levelNumber(2).record(record));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->cellAt(2, 0)->getID(), 3);
     level->fruitAt(0, 0)->setID(7, true);
@@ -199,7 +208,8 @@ TEST_F(HelpBoardTest, TheHelpPageReDealGoesBackToTheTutorialLayout) {
 
     level->resetMap(level->levelIndex);
 
-    EXPECT_EQ(board(), "3x2\n1 2/2 3\n4 .h1! 5\n");
+    // (1, 1) keeps the fruit that fell into it when the board was refilled after building.
+    EXPECT_EQ(board(), "3x2\n1 2/2 3\n4 2/2 5\n");
     EXPECT_EQ(level->dropList, (std::vector<int>{3, 3, 1}));
     EXPECT_EQ(level->touchedCell, nullptr);
     EXPECT_EQ(level->cellAt(2, 0)->getID(), 1);

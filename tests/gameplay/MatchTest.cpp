@@ -368,14 +368,14 @@ TEST_F(MatchTest, ABoardThatNoReshuffleCanFixIsDealtAgainOnceAndThenLeftAlone) {
         scene->findWay(false);
         EXPECT_FALSE(scene->inputReady);
         EXPECT_EQ(logs().count("reshuffle: no move after 1000 rounds; the board is dealt again"), 1);
-        EXPECT_EQ(logs().count("not built yet: startCurtain"), 1);
+        EXPECT_EQ(scene->curtainState, 1);
         EXPECT_EQ(scene->getBusyCount(), busy + 1);
         EXPECT_TRUE(scene->boardClip->getEnable());
         // The dealt board has no move either: one line more, then nothing.
         scene->releaseBusy();
         scene->findWay(false);
         scene->findWay(false);
-        EXPECT_EQ(logs().count("not built yet: startCurtain"), 1);
+        EXPECT_EQ(scene->curtainState, 1);
         EXPECT_EQ(logs().count("reshuffle: the re-dealt board has no move either; the board stays as it is"), 1);
         EXPECT_EQ(scene->getBusyCount(), busy);
         EXPECT_FALSE(scene->inputReady);
