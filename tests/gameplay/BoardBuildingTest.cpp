@@ -10,12 +10,15 @@
 class BoardBuildingTest : public GameplayFixture {};
 
 TEST_F(BoardBuildingTest, ATextGridBoardDumpsAsItWasWritten) {
+    // The board is refilled once it is built: with nothing to drop in, a top-row gap stays.
+    StructInformationGamePlay nothingDropsIn = leveldriver::TextGridLevel::defaultRecord();
+    nothingDropsIn.type.clear();
     GameScene* level = buildLevel(leveldriver::TextGridLevel(gridOf({
-        "1 2 3",
-        "4/2 . _",
-    })));
+        "1 . 3",
+        "4/2 2 _",
+    })).record(nothingDropsIn));
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(board(), "3x2\n1 2 3\n4/2 . _\n");
+    EXPECT_EQ(board(), "3x2\n1 . 3\n4/2 2 _\n");
 }
 
 TEST_F(BoardBuildingTest, OverlaysCoversAndDirtReadBackInTheDumpNotation) {
@@ -95,8 +98,12 @@ TEST_F(BoardBuildingTest, ADemoShapedLevelBuildsTheBoardItDescribes) {
 
 TEST_F(BoardBuildingTest, DamagedLayerValuesPlaceNothingAndAreLoggedOnce) {
     // Cover gid 77 keeps its role but its cover list is damaged.
+    // Nothing to drop in, so the gaps the damaged values leave stay empty after the refill.
+    StructInformationGamePlay nothingDropsIn = leveldriver::TextGridLevel::defaultRecord();
+    nothingDropsIn.type.clear();
     GameScene* level = buildLevel(leveldriver::TextGridLevel("F1 F1 2C77 3i\n4O5 5C200 6F39 1\n")
-                                      .tileProperty(77, "effect", "3,x,200."));
+                                      .tileProperty(77, "effect", "3,x,200.")
+                                      .record(nothingDropsIn));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(board(), "4x2\n. . 2c3! 3i\n4 5 . 1\n");
     EXPECT_EQ(logLinesContaining("map effect gid 5 places nothing"), 1);
@@ -172,10 +179,13 @@ TEST_F(BoardBuildingTest, TheReDealUsesTheKindOfEachFruitCode) {
         {{0, 37}, "3x2\n1 . 3/2\n4c1! 2 6\n", true},
     };
     for (const Case& c : cases) {
+        // Built without spawn codes, so the refill after building leaves the top-row gap.
         StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
         record.type.clear();
         GameScene* level = buildLevel(leveldriver::TextGridLevel("1 . 3/2\n4c1 2 6\n").record(record), false);
         ASSERT_NE(level, nullptr);
+        level->spawnKinds = c.spawn;
+        level->spawnLimits.assign(c.spawn.size(), 0);
         logs().clear();
         level->resetMap(level->levelIndex);
         EXPECT_EQ(board(), c.after) << c.spawn.size();
