@@ -56,9 +56,10 @@ bool isSpriteKind(const void* marker) {
 
 // The placement every reset ends with: origin, centred anchor, and the centre of whatever
 // parent the node is added to next (until the game positions it).
-void resetPlacement(Node* node) {
+// `sprite` is the node as a WSprite, or null when it is none.
+void resetPlacement(Node* node, WSprite* sprite) {
     node->setOpacity(255);
-    if (auto* sprite = dynamic_cast<WSprite*>(node)) {
+    if (sprite != nullptr) {
         sprite->WSprite::setPosition(engine::Vec2(0.0f, 0.0f));
     } else {
         node->setPosition(engine::Vec2(0.0f, 0.0f));
@@ -275,10 +276,12 @@ void WPoolManager::cleanAndResetContent(Node* node) {
     node->setVisible(false);
     node->setUserObject(nullptr);
 
+    // One cast per node: a cast through the pooled classes' tree is dearer than most of the
+    // reset, and a pool hands out and takes back thousands of nodes per level.
+    auto* sprite = dynamic_cast<WSprite*>(node);
     if (isSpriteKind(marker) || marker == &markerButton) {
         node->resetContent();
-        auto* sprite = dynamic_cast<WSprite*>(node);
-        auto* button = dynamic_cast<WButtonSprite*>(node);
+        auto* button = marker == &markerButton ? dynamic_cast<WButtonSprite*>(sprite) : nullptr;
         if (button != nullptr && marker == &markerButton) {
             button->setFrame("", "", true);
             button->resetToggle();
@@ -286,7 +289,7 @@ void WPoolManager::cleanAndResetContent(Node* node) {
         } else if (sprite != nullptr) {
             sprite->unregisterTouch();
         }
-        resetPlacement(node);
+        resetPlacement(node, sprite);
         if (sprite != nullptr) {
             resetSprite(sprite);
         }
@@ -294,13 +297,13 @@ void WPoolManager::cleanAndResetContent(Node* node) {
             button->setEffect(0, 1.0f);
         }
     } else if (marker == &markerProgressTimer) {
-        resetPlacement(node);
+        resetPlacement(node, sprite);
         node->setColor(engine::Color3B::WHITE);
         node->setLocalZOrder(0);
         replaceTimerSprite(node);
     } else if (marker == &markerLabel) {
         node->resetContent();
-        resetPlacement(node);
+        resetPlacement(node, sprite);
         node->setColor(engine::Color3B::WHITE);
         node->setLocalZOrder(0);
         if (auto* label = dynamic_cast<engine::Label*>(node)) {
