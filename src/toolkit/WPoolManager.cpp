@@ -49,6 +49,26 @@ const PoolKind kKinds[] = {
     {WPoolManager::LABEL, &markerLabel},
 };
 
+// Index of a pool name in kKinds, or -1.
+int kindOfName(const std::string& name) {
+    for (int i = 0; i < static_cast<int>(sizeof kKinds / sizeof kKinds[0]); ++i) {
+        if (name == kKinds[i].name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Index of a pool marker in kKinds, or -1.
+int kindOfMarker(const void* userData) {
+    for (int i = 0; i < static_cast<int>(sizeof kKinds / sizeof kKinds[0]); ++i) {
+        if (userData == kKinds[i].marker) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 bool isSpriteKind(const void* marker) {
     return marker == &markerSprite || marker == &markerEffectSprite || marker == &markerCellSprite ||
            marker == &markerFruitSprite;
@@ -103,24 +123,27 @@ void WPoolManager::setParent(Node* parkingNode) {
 }
 
 void* WPoolManager::markerFor(const std::string& name) {
-    for (const PoolKind& kind : kKinds) {
-        if (name == kind.name) {
-            return kind.marker;
-        }
-    }
-    return nullptr;
+    const int kind = kindOfName(name);
+    return kind < 0 ? nullptr : kKinds[kind].marker;
 }
 
 std::string WPoolManager::nameOfMarker(const void* userData) {
-    if (userData == nullptr) {
-        return "";
+    const int kind = userData == nullptr ? -1 : kindOfMarker(userData);
+    return kind < 0 ? "" : kKinds[kind].name;
+}
+
+bool WPoolManager::isIdleIn(const Node* node, int pool) const {
+    auto kept = kept_.find(node);
+    return kept != kept_.end() && (kept->second.idleIn & (1u << pool)) != 0;
+}
+
+void WPoolManager::setIdleIn(Node* node, int pool, bool idle) {
+    Kept& kept = kept_.try_emplace(node, node).first->second;
+    if (idle) {
+        kept.idleIn |= 1u << pool;
+    } else {
+        kept.idleIn &= ~(1u << pool);
     }
-    for (const PoolKind& kind : kKinds) {
-        if (userData == kind.marker) {
-            return kind.name;
-        }
-    }
-    return "";
 }
 
 bool WPoolManager::registerConstructor(const std::string& name, Constructor constructor) {
@@ -156,16 +179,19 @@ RefPtr<Node> WPoolManager::construct(const std::string& name) {
 }
 
 Node* WPoolManager::getObject(const std::string& name) {
-    void* marker = markerFor(name);
-    if (marker == nullptr) {
+    const int kind = kindOfName(name);
+    if (kind < 0) {
         return nullptr;
     }
-    RefVector<Node>& pool = pools_[name];
-    if (!pool.empty()) {
+    void* marker = kKinds[kind].marker;
+    Pool& pool = pools_[static_cast<size_t>(kind)];
+    pool.used = true;
+    if (!pool.idle.empty()) {
         // Held here while it leaves the pool; the reset may hand out or park other nodes,
-        // so nothing of the pool vector is kept across it.
-        RefPtr<Node> node(pool.front());
-        pool.eraseObject(node.get());
+        // so nothing of the pool's list is kept across it.
+        RefPtr<Node> node(std::move(pool.idle.front()));
+        pool.idle.pop_front();
+        setIdleIn(node.get(), kind, false);
         cleanAndResetContent(node.get());
         cleanAllChildrent(node.get(), name, false);
         node->setVisible(true);
@@ -187,47 +213,51 @@ bool WPoolManager::addObject(Node* node, std::string name) {
     if (node == nullptr) {
         return false;
     }
+    int kind = -1;
     if (!name.empty()) {
-        void* marker = markerFor(name);
-        if (marker == nullptr) {
+        kind = kindOfName(name);
+        if (kind < 0) {
             return false;
         }
-        node->setUserData(marker);
+        node->setUserData(kKinds[kind].marker);
     } else {
-        name = nameOfMarker(node->getUserData());
-        if (name.empty()) {
+        kind = kindOfMarker(node->getUserData());
+        if (kind < 0) {
             return false;
         }
     }
-    RefVector<Node>& pool = pools_[name];
+    Pool& pool = pools_[static_cast<size_t>(kind)];
+    pool.used = true;
     // Checked before the timer's sprite is parked: a timer that is already idle holds a
     // placeholder that must stay its own.
-    if (pool.contains(node)) {
+    if (isIdleIn(node, kind)) {
         return false;
     }
     RefPtr<Node> hold(node);
-    if (name == PROGRESS_TIMER) {
+    if (kKinds[kind].marker == &markerProgressTimer) {
         if (auto* timer = dynamic_cast<engine::ProgressTimer*>(node)) {
             addObject(timer->getSprite(), "");
         }
     }
-    pools_[name].push_back(node);
+    pool.idle.emplace_back(node);
+    setIdleIn(node, kind, true);
     cleanAndResetContent(node);
     changeParent(node);
     return true;
 }
 
 void WPoolManager::preload(const std::string& name, const int& count) {
-    if (markerFor(name) == nullptr) {
+    const int kind = kindOfName(name);
+    if (kind < 0) {
         return;
     }
-    pools_[name];
+    pools_[static_cast<size_t>(kind)].used = true;
     for (int i = 0; i < count; ++i) {
         RefPtr<Node> node = construct(name);
         if (!node) {
             return;
         }
-        node->setUserData(markerFor(name));
+        node->setUserData(kKinds[kind].marker);
         addObject(node.get(), "");
     }
 }
@@ -265,7 +295,7 @@ void WPoolManager::cleanAndResetContent(Node* node) {
         return;
     }
     const void* marker = node->getUserData();
-    if (nameOfMarker(marker).empty()) {
+    if (marker == nullptr || kindOfMarker(marker) < 0) {
         node->removeFromParent(true);
         return;
     }
@@ -379,33 +409,38 @@ void WPoolManager::privateChildrenObject(Node* node) {
 }
 
 int WPoolManager::getPoolSize(const std::string& name) const {
-    auto pool = pools_.find(name);
-    return pool == pools_.end() ? 0 : static_cast<int>(pool->second.size());
+    const int kind = kindOfName(name);
+    return kind < 0 ? 0 : static_cast<int>(pools_[static_cast<size_t>(kind)].idle.size());
 }
 
 bool WPoolManager::isParked(Node* node) const {
-    const std::string name = nameOfMarker(node == nullptr ? nullptr : node->getUserData());
-    auto pool = pools_.find(name);
-    return pool != pools_.end() && pool->second.contains(node);
+    if (node == nullptr || node->getUserData() == nullptr) {
+        return false;
+    }
+    const int kind = kindOfMarker(node->getUserData());
+    return kind >= 0 && isIdleIn(node, kind);
 }
 
 bool WPoolManager::hasPool(const std::string& name) const {
-    return pools_.count(name) != 0;
+    const int kind = kindOfName(name);
+    return kind >= 0 && pools_[static_cast<size_t>(kind)].used;
 }
 
 void WPoolManager::resetForTests() {
-    std::map<std::string, RefVector<Node>> pools;
+    std::array<Pool, kPoolCount> pools;
     pools.swap(pools_);
-    for (auto& entry : pools) {
-        for (Node* node : entry.second) {
+    for (Pool& pool : pools) {
+        for (const RefPtr<Node>& node : pool.idle) {
             if (parent_ != nullptr && node->getParent() == parent_) {
                 node->removeFromParent(true);
             }
         }
     }
-    pools.clear();
+    for (Pool& pool : pools) {
+        pool.idle.clear();
+    }
     // Let go of the lasting references only once the map is empty again.
-    std::unordered_map<const Node*, RefPtr<Node>> kept;
+    std::unordered_map<const Node*, Kept> kept;
     kept.swap(kept_);
     kept.clear();
     parent_ = nullptr;
