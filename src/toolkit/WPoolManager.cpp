@@ -183,6 +183,15 @@ Node* WPoolManager::getObject(const std::string& name) {
     if (kind < 0) {
         return nullptr;
     }
+    return handOut(kind, true);
+}
+
+Node* WPoolManager::getTimerForSprite() {
+    return handOut(kindOfMarker(&markerProgressTimer), false);
+}
+
+Node* WPoolManager::handOut(int kind, bool swapTimerSprite) {
+    const std::string name = kKinds[kind].name;
     void* marker = kKinds[kind].marker;
     Pool& pool = pools_[static_cast<size_t>(kind)];
     pool.used = true;
@@ -192,7 +201,7 @@ Node* WPoolManager::getObject(const std::string& name) {
         RefPtr<Node> node(std::move(pool.idle.front()));
         pool.idle.pop_front();
         setIdleIn(node.get(), kind, false);
-        cleanAndResetContent(node.get());
+        resetNode(node.get(), swapTimerSprite);
         cleanAllChildrent(node.get(), name, false);
         node->setVisible(true);
         node->setName(name);
@@ -291,6 +300,10 @@ void WPoolManager::replaceTimerSprite(Node* node) {
 }
 
 void WPoolManager::cleanAndResetContent(Node* node) {
+    resetNode(node, true);
+}
+
+void WPoolManager::resetNode(Node* node, bool swapTimerSprite) {
     if (node == nullptr) {
         return;
     }
@@ -330,7 +343,9 @@ void WPoolManager::cleanAndResetContent(Node* node) {
         resetPlacement(node, sprite);
         node->setColor(engine::Color3B::WHITE);
         node->setLocalZOrder(0);
-        replaceTimerSprite(node);
+        if (swapTimerSprite) {
+            replaceTimerSprite(node);
+        }
     } else if (marker == &markerLabel) {
         node->resetContent();
         resetPlacement(node, sprite);

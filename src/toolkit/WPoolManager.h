@@ -50,6 +50,10 @@ public:
     // A node of pool `name`, carrying one reference for the caller (the creators hand it to
     // the autorelease pool); null for an unknown name or a pool without a constructor.
     engine::Node* getObject(const std::string& name);
+    // A timer of the "wprogresstimer" pool for a caller that gives it a sprite of its own at
+    // once (WProgressTimer::create): it comes out holding the placeholder it held while idle,
+    // which the caller parks, instead of having that placeholder swapped for a fresh one first.
+    engine::Node* getTimerForSprite();
     // Parks one node; `name` empty takes the pool from the node's marker.
     bool addObject(engine::Node* node, std::string name);
     void preload(const std::string& name, const int& count);
@@ -108,6 +112,8 @@ private:
         unsigned idleIn = 0;
     };
 
+    engine::Node* handOut(int kind, bool swapTimerSprite);
+    void resetNode(engine::Node* node, bool swapTimerSprite);
     engine::RefPtr<engine::Node> construct(const std::string& name);
     void keepAlive(engine::Node* node);
     void replaceTimerSprite(engine::Node* timer);
