@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <new>
+#include <typeinfo>
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -67,6 +68,20 @@ int kindOfMarker(const void* userData) {
         }
     }
     return -1;
+}
+
+// The node as a WSprite, or null when it is none. Most pooled nodes are plain sprites or
+// progress timers, whose exact type answers at once; only the others need the cast through
+// the class tree.
+WSprite* asSprite(Node* node) {
+    const std::type_info& type = typeid(*node);
+    if (type == typeid(WSprite)) {
+        return static_cast<WSprite*>(node);
+    }
+    if (type == typeid(WProgressTimer)) {
+        return nullptr;
+    }
+    return dynamic_cast<WSprite*>(node);
 }
 
 bool isSpriteKind(const void* marker) {
@@ -321,7 +336,7 @@ void WPoolManager::resetNode(Node* node, bool swapTimerSprite) {
 
     // One cast per node: a cast through the pooled classes' tree is dearer than most of the
     // reset, and a pool hands out and takes back thousands of nodes per level.
-    auto* sprite = dynamic_cast<WSprite*>(node);
+    WSprite* sprite = asSprite(node);
     if (isSpriteKind(marker) || marker == &markerButton) {
         node->resetContent();
         auto* button = marker == &markerButton ? dynamic_cast<WButtonSprite*>(sprite) : nullptr;
