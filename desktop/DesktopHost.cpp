@@ -15,6 +15,15 @@
 #include "state/GameHostStandIn.h"
 #include "toolkit/WLabel.h"
 #include "toolkit/WSprite.h"
+#include "state/RequestController.h"
+#include "state/ServerProtocol.h"
+#include "state/WHelper.h"
+#include "toolkit/ResourceCipher.h"
+#include "gameplay/BoardDump.h"
+#include "gameplay/GameScene.h"
+#include "tools/fake-server/DemoState.h"
+#include "level_driver/BoardEvents.h"
+#include "level_driver/LevelDriver.h"
 #include "tools/fake-server/FakeGameServer.h"
 
 #include <chrono>
@@ -246,7 +255,92 @@ void DesktopHost::advance(int frames) {
     printNewRequests();
 }
 
+namespace {
+
+leveldriver::DriverOptions driverOptions(const HostOptions& options, int level, std::uint32_t seed) {
+    leveldriver::DriverOptions driver;
+    driver.level = level;
+    driver.seed = seed;
+    driver.dataDir = options.dataDir;
+    driver.width = options.width;
+    driver.height = options.height;
+    return driver;
+}
+
+}  // namespace
+
+void DesktopHost::printBoardEvents(const GameScene& scene, leveldriver::BoardEvents& events) {
+    for (const std::string& line : events.poll(scene)) engine::logTagged("desktop", "board: %s", line.c_str());
+    if (options_.printBoard && events.moveSettled(scene)) {
+        engine::logTagged("desktop", "board:\n%s", dumpBoard(scene).c_str());
+    }
+    printNewSounds();
+}
+
+int DesktopHost::playScripted() {
+    leveldriver::LevelDriver driver;
+    GameScene* scene = driver.start(driverOptions(options_, options_.level, options_.seed));
+    if (!scene) {
+        engine::logTagged("desktop", "host: level %d could not be set up", options_.level);
+        return 1;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->glToView(scene->boardNode->toWorldSpace(scene->positionOfCell(0, 0)));
+    const engine::Vec2 next = director->glToView(scene->boardNode->toWorldSpace(scene->positionOfCell(1, 1)));
+    engine::logTagged("desktop", "level %d board:\n%s", options_.level, dumpBoard(*scene).c_str());
+    engine::logTagged("desktop", "cell (0,0) centre at view pixel (%.0f, %.0f), pitch (%.1f, %.1f)", origin.x,
+                      origin.y, next.x - origin.x, next.y - origin.y);
+    leveldriver::BoardEvents events(*scene);
+    const int budget = frameBudget();
+    for (int i = 0; i < budget && scene->resultShown == 0; ++i) {
+        feedTouchesUpTo(framesRun_ * kFrameTime);
+        // A swap made by the touches shows before the frame that settles it.
+        printBoardEvents(*scene, events);
+        director->step(static_cast<float>(kFrameTime));
+        ++framesRun_;
+        printBoardEvents(*scene, events);
+    }
+    const leveldriver::PlayResult result = driver.stop(nullptr);
+    engine::logTagged("desktop", "host: ran %d frames (%.2f s), %d touches; %s", framesRun_, framesRun_ * kFrameTime,
+                      touchesSent_, leveldriver::outcomeName(result.outcome));
+    return 0;
+}
+
+int DesktopHost::autoplay() {
+    const int from = options_.level > 0 ? options_.level : options_.levelsFrom;
+    const int to = options_.level > 0 ? options_.level : options_.levelsTo;
+    leveldriver::LevelDriver driver;
+    int stuck = 0;
+    int plays = 0;
+    for (int level = from; level <= to; ++level) {
+        for (int k = 0; k < options_.plays; ++k) {
+            leveldriver::DriverOptions play = driverOptions(options_, level, options_.seed + static_cast<std::uint32_t>(k));
+            std::unique_ptr<leveldriver::BoardEvents> events;
+            play.onStart = [&events](GameScene& scene) { events.reset(new leveldriver::BoardEvents(scene)); };
+            play.onFrame = [this, &events](const GameScene& scene) {
+                if (events) printBoardEvents(scene, *events);
+            };
+            play.onMove = [&events](const leveldriver::PlayMove& move) {
+                engine::logTagged("desktop", "board: move %s", leveldriver::describeMove(move).c_str());
+                if (events) events->moveMade();
+            };
+            const leveldriver::PlayResult result = driver.play(play);
+            framesRun_ += result.frames;
+            ++plays;
+            if (result.outcome == leveldriver::Outcome::Stuck) ++stuck;
+            engine::logTagged("desktop", "%s", result.summary().c_str());
+        }
+    }
+    engine::logTagged("desktop", "host: %d plays, %d stuck", plays, stuck);
+    return stuck == 0 ? 0 : 1;
+}
+
+int DesktopHost::runLevels() {
+    return options_.autoplay ? autoplay() : playScripted();
+}
+
 int DesktopHost::run() {
+    if (options_.playsLevels()) return runLevels();
     start();
     advance(frameBudget());
     engine::logTagged("desktop", "host: ran %d frames (%.2f s), %d touches, %d requests", framesRun_,

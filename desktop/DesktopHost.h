@@ -18,6 +18,14 @@
 namespace engine {
 class Node;
 }
+class GameHostStandIn;
+class GameScene;
+namespace leveldriver {
+class BoardEvents;
+}
+namespace fakeserver {
+class FakeGameServer;
+}
 
 namespace desktop {
 
@@ -37,6 +45,9 @@ public:
     void advance(int frames);
     // Frames the options ask for (--seconds wins over --frames).
     int frameBudget() const;
+    // Level play (--level / --levels): scripted touches, or the driver's moves with --autoplay.
+    // Returns the exit code: 1 when an autoplayed play ended stuck.
+    int runLevels();
 
     int framesRun() const { return framesRun_; }
     int touchesSent() const { return touchesSent_; }
@@ -52,6 +63,10 @@ private:
     void printNewSounds();
     void printNewHostCalls();
     void printScreenAndLoading();
+    void waitForServerReply() const;
+    int playScripted();
+    int autoplay();
+    void printBoardEvents(const GameScene& scene, leveldriver::BoardEvents& events);
 
     HostOptions options_;
     std::vector<ScriptedTouch> touches_;

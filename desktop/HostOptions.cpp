@@ -21,7 +21,8 @@ bool parseInt(const char* text, long min, long max, long& out) {
 const char* hostUsage() {
     return "usage: fruitmatch-desktop [--frames N] [--seconds S] [--script FILE] [--seed N]\n"
            "                          [--size WxH] [--offline] [--real-time] [--data DIR] [--writable DIR]\n"
-           "                          [--logged-in ID] [--until TEXT]\n";
+           "                          [--logged-in ID] [--until TEXT]\n"
+           "                          [--level N | --levels A-B] [--autoplay] [--plays K] [--print-board]\n";
 }
 
 bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error) {
@@ -70,6 +71,30 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         } else if (arg == "--script") {
             if (!value(v)) return false;
             options.script = v;
+        } else if (arg == "--level") {
+            if (!value(v)) return false;
+            if (!parseInt(v, 1, 100000, n)) { error = "--level: not a level number: " + std::string(v); return false; }
+            options.level = static_cast<int>(n);
+        } else if (arg == "--levels") {
+            if (!value(v)) return false;
+            const char* dash = std::strchr(v, '-');
+            long from = 0, to = 0;
+            if (dash == nullptr || !parseInt(std::string(v, dash).c_str(), 1, 100000, from) ||
+                !parseInt(dash + 1, 1, 100000, to) || to < from) {
+                error = "--levels: expected A-B with 1 <= A <= B, got " + std::string(v);
+                return false;
+            }
+            options.levelsFrom = static_cast<int>(from);
+            options.levelsTo = static_cast<int>(to);
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--plays") {
+            if (!value(v)) return false;
+            if (!parseInt(v, 1, 1000000, n)) { error = "--plays: not a play count: " + std::string(v); return false; }
+            options.plays = static_cast<int>(n);
+            options.playsGiven = true;
+        } else if (arg == "--print-board") {
+            options.printBoard = true;
         } else if (arg == "--data") {
             if (!value(v)) return false;
             options.dataDir = v;
@@ -87,6 +112,18 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             error = "unknown option: " + arg;
             return false;
         }
+    }
+    if (options.level > 0 && options.levelsFrom > 0) {
+        error = "--level and --levels exclude each other";
+        return false;
+    }
+    if ((options.autoplay || options.playsGiven) && !options.playsLevels()) {
+        error = std::string(options.autoplay ? "--autoplay" : "--plays") + " needs --level or --levels";
+        return false;
+    }
+    if (options.levelsFrom > 0 && !options.autoplay) {
+        error = "--levels needs --autoplay";
+        return false;
     }
     return true;
 }

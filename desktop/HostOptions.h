@@ -21,6 +21,16 @@ struct HostOptions {
     std::string loggedInId;    // the player's social id stored before the launch (--logged-in ID)
     std::string until;         // stop with 0 at the first event line holding this text (--until)
     bool help = false;
+    // Level play through the level driver (--level N or --levels A-B).
+    int level = 0;             // --level N
+    int levelsFrom = 0;        // --levels A-B
+    int levelsTo = 0;
+    bool autoplay = false;     // the driver makes the moves (--autoplay)
+    int plays = 1;             // seeds S to S + K - 1 per level (--plays K)
+    bool playsGiven = false;
+    bool printBoard = false;   // the board after each settled move (--print-board)
+
+    bool playsLevels() const { return level > 0 || levelsFrom > 0; }
 };
 
 // Parses argv; on failure returns false and sets `error`.

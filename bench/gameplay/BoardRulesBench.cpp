@@ -9,12 +9,11 @@
 #include "engine/base/Random.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/director/Director.h"
+#include "bench/gameplay/BenchCounters.h"
 #include "gameplay/GameScene.h"
 #include "level_driver/GameplayWorld.h"
 #include "level_driver/TextGridLevel.h"
 
-long long gameplayBenchAllocations();
-leveldriver::GameplayWorld& gameplayBenchWorld();
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/director/Director.h"
+#include "bench/gameplay/BenchCounters.h"
 #include "gameplay/GameScene.h"
 #include "level_driver/GameplayWorld.h"
 #include "level_driver/TextGridLevel.h"
@@ -19,8 +20,6 @@
 #include "toolkit/WProgressTimer.h"
 
 // The program's allocation count and its one level world (GameplayBench.cpp).
-long long gameplayBenchAllocations();
-leveldriver::GameplayWorld& gameplayBenchWorld();
 
 namespace {
 

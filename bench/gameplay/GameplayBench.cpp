@@ -15,6 +15,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TmxMap.h"
+#include "bench/gameplay/BenchCounters.h"
 #include "gameplay/GameScene.h"
 #include "level_driver/GameplayWorld.h"
 #include "state/DatabaseController.h"
@@ -206,6 +207,7 @@ BENCHMARK(BM_FruitSkeletonBuild)->Unit(benchmark::kMicrosecond);
 // For the other benchmark files of this program.
 long long gameplayBenchAllocations() { return allocations.load(); }
 leveldriver::GameplayWorld& gameplayBenchWorld() { return BenchWorld::get().world; }
+int largestDemoLevel() { return BenchWorld::get().largestLevel; }
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

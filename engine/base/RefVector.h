@@ -107,13 +107,25 @@ public:
     const_reverse_iterator rend() const { return items_.rend(); }
     const std::vector<T*>& raw() const { return items_; }
 
-    // Reorders without touching counts (the node sorts its children with it).
+    // Reorders without touching counts (the node sorts its children with it). A list that
+    // is in order but for a few appended items -- the usual case after adding children --
+    // takes each of them to its place instead of sorting the whole list again.
     template <typename Less>
     void stableSort(Less less) {
-        std::stable_sort(items_.begin(), items_.end(), less);
+        auto sortedEnd = std::is_sorted_until(items_.begin(), items_.end(), less);
+        if (items_.end() - sortedEnd > kFewAppended) {
+            std::stable_sort(items_.begin(), items_.end(), less);
+            return;
+        }
+        for (auto it = sortedEnd; it != items_.end(); ++it) {
+            // After every equal item already in place, so equal items keep their order.
+            std::rotate(std::upper_bound(items_.begin(), it, *it, less), it, it + 1);
+        }
     }
 
 private:
+    static constexpr std::ptrdiff_t kFewAppended = 8;
+
     void retainAll() {
         for (T* object : items_) object->retain();
     }

@@ -1,5 +1,6 @@
 #include "engine/scene/Node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -27,6 +28,40 @@ Director* director() {
 
 std::uint8_t scaleChannel(std::uint8_t own, std::uint8_t parent) {
     return static_cast<std::uint8_t>(static_cast<unsigned>(own) * parent / 255u);
+}
+
+// Drawing order of siblings: local z, then arrival. Arrival stamps are unique, so no two
+// siblings compare equal.
+bool drawsBefore(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getArrivalOrder() < b->getArrivalOrder();
+}
+
+// Index of `child` in `children`, or -1. A list known to be in drawing order is searched by
+// halving: a node that keeps idle nodes can hold a thousand children and give up one of its
+// oldest many times a frame. Any other list is searched from both ends at once: a subtree
+// taken down child by child goes from the last child back, a cleared one from the first.
+long indexOfChild(const RefVector<Node>& children, const Node* child, bool inDrawingOrder) {
+    const std::vector<Node*>& items = children.raw();
+    if (inDrawingOrder) {
+        auto it = std::lower_bound(items.begin(), items.end(), child, drawsBefore);
+        if (it != items.end() && *it == child) return static_cast<long>(it - items.begin());
+    }
+    std::size_t front = 0;
+    std::size_t back = items.size();
+    while (front < back) {
+        if (items[front] == child) return static_cast<long>(front);
+        --back;
+        if (items[back] == child) return static_cast<long>(back);
+        ++front;
+    }
+    return -1;
+}
+
+// Drops a detached child from the list; erasing keeps the drawing order.
+void eraseChild(RefVector<Node>& children, const Node* child, bool inDrawingOrder) {
+    const long index = indexOfChild(children, child, inDrawingOrder);
+    if (index >= 0) children.erase(static_cast<std::size_t>(index));
 }
 
 }  // namespace
@@ -96,11 +131,13 @@ void Node::insertChild(Node* child, int localZOrder) {
         log("Node::addChild: a node cannot be added to itself or to one of its descendants");
         return;
     }
-    children_.push_back(child);
-    child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->arrivalOrder_ = nextArrivalStamp();
-    childrenOrderDirty_ = true;
+    // The newest arrival sorts last within its z, so a list in drawing order stays in it when
+    // the child's z is not below the last one's.
+    if (!children_.empty() && localZOrder < children_.back()->localZOrder_) childrenOrderDirty_ = true;
+    children_.push_back(child);
+    child->parent_ = this;
     child->markTransformDirty();
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
@@ -125,7 +162,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
     RefPtr<Node> hold(child);
     detachChild(child, cleanup, running_);
-    if (child->parent_ == nullptr) children_.eraseObject(child);
+    if (child->parent_ == nullptr) eraseChild(children_, child, !childrenOrderDirty_);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -138,7 +175,7 @@ void Node::removeAllChildren(bool cleanup) {
     for (Node* child : old) {
         if (child->parent_ != this) continue;
         detachChild(child, cleanup, running_);
-        if (child->parent_ == nullptr) children_.eraseObject(child);
+        if (child->parent_ == nullptr) eraseChild(children_, child, !childrenOrderDirty_);
     }
 }
 

@@ -329,6 +329,11 @@ public:
     std::vector<engine::Node*> taskBoxes_;
     // Reused every frame to walk `activeEffects` while it changes.
     engine::RefVector<EffectSprite> activeEffectsWalk_;
+    // Cells drawn by the emote tick, kept so that a tick starting no emote allocates nothing.
+    std::vector<engine::Vec2> emoCells_;
+    // The booster panel is showing / holds the one busy count its OK or Cancel gives back.
+    bool boosterPanelOpen_ = false;
+    bool boosterPanelBusy_ = false;
     // The cell whose tap ran in the current touch-down, and the cell a drag may swap from.
     CellSprite* cellTappedOnDown_ = nullptr;
     CellSprite* dragCell_ = nullptr;

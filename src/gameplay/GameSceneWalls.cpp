@@ -2,6 +2,7 @@
 // where its picture does. Sides are numbered 1 left, 2 top, 3 right, 4 bottom; corner k lies
 // between side k and the next one (1 top-left, 2 top-right, 3 bottom-right, 4 bottom-left).
 #include <array>
+#include <string>
 
 #include "gameplay/BoardSupport.h"
 #include "gameplay/GameScene.h"
@@ -19,6 +20,40 @@ const engine::Vec2 kShift[4] = {engine::Vec2(0.0f, 0.5f), engine::Vec2(0.5f, 0.0
 
 // Index 0..3 of side k + 1 (cyclic).
 int nextSide(int k) { return (k + 1) % 4; }
+
+// Picture names of `format` for sides 1 to 4 (index 0..3) and counts 0..N-1, made once: a
+// board asks for eight of them per position.
+template <size_t N>
+using NameTable = std::array<std::array<std::string, N>, 4>;
+
+template <size_t N>
+NameTable<N> makeNames(const char* format) {
+    NameTable<N> names;
+    for (int k = 0; k < 4; ++k) {
+        for (size_t count = 0; count < N; ++count) {
+            names[static_cast<size_t>(k)][count] = formatName(format, k + 1, static_cast<int>(count));
+        }
+    }
+    return names;
+}
+
+// "ig_wall%d_%d.png": side k + 1, neighbour present or not.
+const std::string& wallName(int k, int neighbour) {
+    static const NameTable<2> names = makeNames<2>("ig_wall%d_%d.png");
+    return names[static_cast<size_t>(k)][static_cast<size_t>(neighbour)];
+}
+
+// "ig_wall_angle%d_%d.png": corner k + 1 of a visible position, 0 to 3 neighbours around it.
+const std::string& cornerName(int k, int around) {
+    static const NameTable<4> names = makeNames<4>("ig_wall_angle%d_%d.png");
+    return names[static_cast<size_t>(k)][static_cast<size_t>(around)];
+}
+
+// "ig_wall_angle_%d_%d.png": corner k + 1 of an empty position, 0 to 2 visible sides.
+const std::string& emptyCornerName(int k, int sides) {
+    static const NameTable<3> names = makeNames<3>("ig_wall_angle_%d_%d.png");
+    return names[static_cast<size_t>(k)][static_cast<size_t>(sides)];
+}
 
 // Keeps the half of `wall` away from a corner: shifted by `shift` (side k + 1) or by its
 // opposite (side k).
@@ -47,7 +82,7 @@ void GameScene::buildWallsFirstPass() {
             }
             std::array<WProgressTimer*, 4> walls{};
             for (int k = 0; k < 4; ++k) {
-                const std::string name = formatName("ig_wall%d_%d.png", k + 1, n[k]);
+                const std::string& name = wallName(k, n[k]);
                 WProgressTimer* wall = nullptr;
                 if (WSupport::checkTextureCache(name, true)) {
                     wall = WProgressTimer::create(name);
@@ -65,7 +100,7 @@ void GameScene::buildWallsFirstPass() {
             }
             for (int k = 0; k < 4; ++k) {
                 const int next = nextSide(k);
-                const std::string name = formatName("ig_wall_angle%d_%d.png", k + 1, n[k] + d[k] + n[next]);
+                const std::string& name = cornerName(k, n[k] + d[k] + n[next]);
                 if (!WSupport::checkTextureCache(name, true)) continue;
                 if (WSprite* corner = WSprite::create(name)) {
                     corner->setPosition(cell->getPosition());
@@ -95,7 +130,8 @@ void GameScene::buildWallsSecondPass() {
             }
             for (int k = 0; k < 4; ++k) {
                 const int next = nextSide(k);
-                const std::string name = formatName("ig_wall_angle_%d_%d.png", k + 1, m[static_cast<size_t>(k)] + m[static_cast<size_t>(next)]);
+                const std::string& name =
+                    emptyCornerName(k, m[static_cast<size_t>(k)] + m[static_cast<size_t>(next)]);
                 if (!WSupport::checkTextureCache(name, true)) continue;
                 if (WSprite* corner = WSprite::create(name)) {
                     corner->setPosition(empty->getPosition());

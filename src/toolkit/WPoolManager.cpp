@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <new>
+#include <typeinfo>
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -49,6 +50,40 @@ const PoolKind kKinds[] = {
     {WPoolManager::LABEL, &markerLabel},
 };
 
+// Index of a pool name in kKinds, or -1.
+int kindOfName(const std::string& name) {
+    for (int i = 0; i < static_cast<int>(sizeof kKinds / sizeof kKinds[0]); ++i) {
+        if (name == kKinds[i].name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Index of a pool marker in kKinds, or -1.
+int kindOfMarker(const void* userData) {
+    for (int i = 0; i < static_cast<int>(sizeof kKinds / sizeof kKinds[0]); ++i) {
+        if (userData == kKinds[i].marker) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The node as a WSprite, or null when it is none. Most pooled nodes are plain sprites or
+// progress timers, whose exact type answers at once; only the others need the cast through
+// the class tree.
+WSprite* asSprite(Node* node) {
+    const std::type_info& type = typeid(*node);
+    if (type == typeid(WSprite)) {
+        return static_cast<WSprite*>(node);
+    }
+    if (type == typeid(WProgressTimer)) {
+        return nullptr;
+    }
+    return dynamic_cast<WSprite*>(node);
+}
+
 bool isSpriteKind(const void* marker) {
     return marker == &markerSprite || marker == &markerEffectSprite || marker == &markerCellSprite ||
            marker == &markerFruitSprite;
@@ -56,9 +91,10 @@ bool isSpriteKind(const void* marker) {
 
 // The placement every reset ends with: origin, centred anchor, and the centre of whatever
 // parent the node is added to next (until the game positions it).
-void resetPlacement(Node* node) {
+// `sprite` is the node as a WSprite, or null when it is none.
+void resetPlacement(Node* node, WSprite* sprite) {
     node->setOpacity(255);
-    if (auto* sprite = dynamic_cast<WSprite*>(node)) {
+    if (sprite != nullptr) {
         sprite->WSprite::setPosition(engine::Vec2(0.0f, 0.0f));
     } else {
         node->setPosition(engine::Vec2(0.0f, 0.0f));
@@ -102,24 +138,27 @@ void WPoolManager::setParent(Node* parkingNode) {
 }
 
 void* WPoolManager::markerFor(const std::string& name) {
-    for (const PoolKind& kind : kKinds) {
-        if (name == kind.name) {
-            return kind.marker;
-        }
-    }
-    return nullptr;
+    const int kind = kindOfName(name);
+    return kind < 0 ? nullptr : kKinds[kind].marker;
 }
 
 std::string WPoolManager::nameOfMarker(const void* userData) {
-    if (userData == nullptr) {
-        return "";
+    const int kind = userData == nullptr ? -1 : kindOfMarker(userData);
+    return kind < 0 ? "" : kKinds[kind].name;
+}
+
+bool WPoolManager::isIdleIn(const Node* node, int pool) const {
+    auto kept = kept_.find(node);
+    return kept != kept_.end() && (kept->second.idleIn & (1u << pool)) != 0;
+}
+
+void WPoolManager::setIdleIn(Node* node, int pool, bool idle) {
+    Kept& kept = kept_.try_emplace(node, node).first->second;
+    if (idle) {
+        kept.idleIn |= 1u << pool;
+    } else {
+        kept.idleIn &= ~(1u << pool);
     }
-    for (const PoolKind& kind : kKinds) {
-        if (userData == kind.marker) {
-            return kind.name;
-        }
-    }
-    return "";
 }
 
 bool WPoolManager::registerConstructor(const std::string& name, Constructor constructor) {
@@ -155,17 +194,29 @@ RefPtr<Node> WPoolManager::construct(const std::string& name) {
 }
 
 Node* WPoolManager::getObject(const std::string& name) {
-    void* marker = markerFor(name);
-    if (marker == nullptr) {
+    const int kind = kindOfName(name);
+    if (kind < 0) {
         return nullptr;
     }
-    RefVector<Node>& pool = pools_[name];
-    if (!pool.empty()) {
+    return handOut(kind, true);
+}
+
+Node* WPoolManager::getTimerForSprite() {
+    return handOut(kindOfMarker(&markerProgressTimer), false);
+}
+
+Node* WPoolManager::handOut(int kind, bool swapTimerSprite) {
+    const std::string name = kKinds[kind].name;
+    void* marker = kKinds[kind].marker;
+    Pool& pool = pools_[static_cast<size_t>(kind)];
+    pool.used = true;
+    if (!pool.idle.empty()) {
         // Held here while it leaves the pool; the reset may hand out or park other nodes,
-        // so nothing of the pool vector is kept across it.
-        RefPtr<Node> node(pool.front());
-        pool.eraseObject(node.get());
-        cleanAndResetContent(node.get());
+        // so nothing of the pool's list is kept across it.
+        RefPtr<Node> node(std::move(pool.idle.front()));
+        pool.idle.pop_front();
+        setIdleIn(node.get(), kind, false);
+        resetNode(node.get(), swapTimerSprite);
         cleanAllChildrent(node.get(), name, false);
         node->setVisible(true);
         node->setName(name);
@@ -186,47 +237,51 @@ bool WPoolManager::addObject(Node* node, std::string name) {
     if (node == nullptr) {
         return false;
     }
+    int kind = -1;
     if (!name.empty()) {
-        void* marker = markerFor(name);
-        if (marker == nullptr) {
+        kind = kindOfName(name);
+        if (kind < 0) {
             return false;
         }
-        node->setUserData(marker);
+        node->setUserData(kKinds[kind].marker);
     } else {
-        name = nameOfMarker(node->getUserData());
-        if (name.empty()) {
+        kind = kindOfMarker(node->getUserData());
+        if (kind < 0) {
             return false;
         }
     }
-    RefVector<Node>& pool = pools_[name];
+    Pool& pool = pools_[static_cast<size_t>(kind)];
+    pool.used = true;
     // Checked before the timer's sprite is parked: a timer that is already idle holds a
     // placeholder that must stay its own.
-    if (pool.contains(node)) {
+    if (isIdleIn(node, kind)) {
         return false;
     }
     RefPtr<Node> hold(node);
-    if (name == PROGRESS_TIMER) {
+    if (kKinds[kind].marker == &markerProgressTimer) {
         if (auto* timer = dynamic_cast<engine::ProgressTimer*>(node)) {
             addObject(timer->getSprite(), "");
         }
     }
-    pools_[name].push_back(node);
+    pool.idle.emplace_back(node);
+    setIdleIn(node, kind, true);
     cleanAndResetContent(node);
     changeParent(node);
     return true;
 }
 
 void WPoolManager::preload(const std::string& name, const int& count) {
-    if (markerFor(name) == nullptr) {
+    const int kind = kindOfName(name);
+    if (kind < 0) {
         return;
     }
-    pools_[name];
+    pools_[static_cast<size_t>(kind)].used = true;
     for (int i = 0; i < count; ++i) {
         RefPtr<Node> node = construct(name);
         if (!node) {
             return;
         }
-        node->setUserData(markerFor(name));
+        node->setUserData(kKinds[kind].marker);
         addObject(node.get(), "");
     }
 }
@@ -260,11 +315,15 @@ void WPoolManager::replaceTimerSprite(Node* node) {
 }
 
 void WPoolManager::cleanAndResetContent(Node* node) {
+    resetNode(node, true);
+}
+
+void WPoolManager::resetNode(Node* node, bool swapTimerSprite) {
     if (node == nullptr) {
         return;
     }
     const void* marker = node->getUserData();
-    if (nameOfMarker(marker).empty()) {
+    if (marker == nullptr || kindOfMarker(marker) < 0) {
         node->removeFromParent(true);
         return;
     }
@@ -275,10 +334,12 @@ void WPoolManager::cleanAndResetContent(Node* node) {
     node->setVisible(false);
     node->setUserObject(nullptr);
 
+    // One cast per node: a cast through the pooled classes' tree is dearer than most of the
+    // reset, and a pool hands out and takes back thousands of nodes per level.
+    WSprite* sprite = asSprite(node);
     if (isSpriteKind(marker) || marker == &markerButton) {
         node->resetContent();
-        auto* sprite = dynamic_cast<WSprite*>(node);
-        auto* button = dynamic_cast<WButtonSprite*>(node);
+        auto* button = marker == &markerButton ? dynamic_cast<WButtonSprite*>(sprite) : nullptr;
         if (button != nullptr && marker == &markerButton) {
             button->setFrame("", "", true);
             button->resetToggle();
@@ -286,7 +347,7 @@ void WPoolManager::cleanAndResetContent(Node* node) {
         } else if (sprite != nullptr) {
             sprite->unregisterTouch();
         }
-        resetPlacement(node);
+        resetPlacement(node, sprite);
         if (sprite != nullptr) {
             resetSprite(sprite);
         }
@@ -294,13 +355,15 @@ void WPoolManager::cleanAndResetContent(Node* node) {
             button->setEffect(0, 1.0f);
         }
     } else if (marker == &markerProgressTimer) {
-        resetPlacement(node);
+        resetPlacement(node, sprite);
         node->setColor(engine::Color3B::WHITE);
         node->setLocalZOrder(0);
-        replaceTimerSprite(node);
+        if (swapTimerSprite) {
+            replaceTimerSprite(node);
+        }
     } else if (marker == &markerLabel) {
         node->resetContent();
-        resetPlacement(node);
+        resetPlacement(node, sprite);
         node->setColor(engine::Color3B::WHITE);
         node->setLocalZOrder(0);
         if (auto* label = dynamic_cast<engine::Label*>(node)) {
@@ -376,33 +439,38 @@ void WPoolManager::privateChildrenObject(Node* node) {
 }
 
 int WPoolManager::getPoolSize(const std::string& name) const {
-    auto pool = pools_.find(name);
-    return pool == pools_.end() ? 0 : static_cast<int>(pool->second.size());
+    const int kind = kindOfName(name);
+    return kind < 0 ? 0 : static_cast<int>(pools_[static_cast<size_t>(kind)].idle.size());
 }
 
 bool WPoolManager::isParked(Node* node) const {
-    const std::string name = nameOfMarker(node == nullptr ? nullptr : node->getUserData());
-    auto pool = pools_.find(name);
-    return pool != pools_.end() && pool->second.contains(node);
+    if (node == nullptr || node->getUserData() == nullptr) {
+        return false;
+    }
+    const int kind = kindOfMarker(node->getUserData());
+    return kind >= 0 && isIdleIn(node, kind);
 }
 
 bool WPoolManager::hasPool(const std::string& name) const {
-    return pools_.count(name) != 0;
+    const int kind = kindOfName(name);
+    return kind >= 0 && pools_[static_cast<size_t>(kind)].used;
 }
 
 void WPoolManager::resetForTests() {
-    std::map<std::string, RefVector<Node>> pools;
+    std::array<Pool, kPoolCount> pools;
     pools.swap(pools_);
-    for (auto& entry : pools) {
-        for (Node* node : entry.second) {
+    for (Pool& pool : pools) {
+        for (const RefPtr<Node>& node : pool.idle) {
             if (parent_ != nullptr && node->getParent() == parent_) {
                 node->removeFromParent(true);
             }
         }
     }
-    pools.clear();
+    for (Pool& pool : pools) {
+        pool.idle.clear();
+    }
     // Let go of the lasting references only once the map is empty again.
-    std::unordered_map<const Node*, RefPtr<Node>> kept;
+    std::unordered_map<const Node*, Kept> kept;
     kept.swap(kept_);
     kept.clear();
     parent_ = nullptr;

@@ -11,6 +11,8 @@
 //   WPoolManager::getInstance()->cleanObject(fruit, true, true);
 #pragma once
 
+#include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -48,6 +50,10 @@ public:
     // A node of pool `name`, carrying one reference for the caller (the creators hand it to
     // the autorelease pool); null for an unknown name or a pool without a constructor.
     engine::Node* getObject(const std::string& name);
+    // A timer of the "wprogresstimer" pool for a caller that gives it a sprite of its own at
+    // once (WProgressTimer::create): it comes out holding the placeholder it held while idle,
+    // which the caller parks, instead of having that placeholder swapped for a fresh one first.
+    engine::Node* getTimerForSprite();
     // Parks one node; `name` empty takes the pool from the node's marker.
     bool addObject(engine::Node* node, std::string name);
     void preload(const std::string& name, const int& count);
@@ -90,14 +96,35 @@ private:
     WPoolManager(const WPoolManager&) = delete;
     WPoolManager& operator=(const WPoolManager&) = delete;
 
+    static constexpr int kPoolCount = 7;
+
+    // The idle nodes of one pool, oldest first (each holding one reference), and whether the
+    // pool was ever asked for.
+    struct Pool {
+        std::deque<engine::RefPtr<engine::Node>> idle;
+        bool used = false;
+    };
+    // A node that has been through a pool: the pool's lasting reference, and one bit per pool
+    // that holds the node idle, so asking whether a node is parked costs one look-up.
+    struct Kept {
+        explicit Kept(engine::Node* kept) : node(kept) {}
+        engine::RefPtr<engine::Node> node;
+        unsigned idleIn = 0;
+    };
+
+    engine::Node* handOut(int kind, bool swapTimerSprite);
+    void resetNode(engine::Node* node, bool swapTimerSprite);
     engine::RefPtr<engine::Node> construct(const std::string& name);
     void keepAlive(engine::Node* node);
     void replaceTimerSprite(engine::Node* timer);
+    bool isIdleIn(const engine::Node* node, int pool) const;
+    void setIdleIn(engine::Node* node, int pool, bool idle);
 
     engine::Node* parent_ = nullptr;
-    std::map<std::string, engine::RefVector<engine::Node>> pools_;
+    // Indexed like the seven pool names.
+    std::array<Pool, kPoolCount> pools_;
     std::map<std::string, Constructor> constructors_;
     std::set<std::string> missingConstructorLogged_;
     // Nodes holding the pool's lasting reference (taken once per node).
-    std::unordered_map<const engine::Node*, engine::RefPtr<engine::Node>> kept_;
+    std::unordered_map<const engine::Node*, Kept> kept_;
 };

@@ -4,7 +4,11 @@
 #include "toolkit/WPoolManager.h"
 
 engine::Node* WPoolObject::poolNode() {
-    return dynamic_cast<engine::Node*>(this);
+    // Only a complete object is cached: during its construction the cast finds no node yet.
+    if (node_ == nullptr) {
+        node_ = dynamic_cast<engine::Node*>(this);
+    }
+    return node_;
 }
 
 void WPoolObject::onEnter() {

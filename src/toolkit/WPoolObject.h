@@ -8,6 +8,10 @@ class Node;
 
 class WPoolObject {
 public:
+    WPoolObject() = default;
+    // The cached node is the object's own and never travels with a copy.
+    WPoolObject(const WPoolObject&) {}
+    WPoolObject& operator=(const WPoolObject&) { return *this; }
     virtual ~WPoolObject() = default;
 
     // Same names and signatures as the engine node's enter and exit: a class deriving from
@@ -19,4 +23,9 @@ public:
 
 protected:
     engine::Node* poolNode();
+
+private:
+    // The node this mix-in is part of, found once: every enter and exit asks for it, and a
+    // cross-cast through the class tree costs more than the base sequence it leads to.
+    engine::Node* node_ = nullptr;
 };

@@ -5,8 +5,10 @@
 #include "toolkit/WSprite.h"
 
 WProgressTimer* WProgressTimer::create(WSprite* sprite) {
-    auto* timer =
-        dynamic_cast<WProgressTimer*>(WPoolManager::getInstance()->getObject(WPoolManager::PROGRESS_TIMER));
+    // The idle timer keeps its placeholder on the way out: it is parked below as soon as the
+    // timer takes `sprite`, so swapping it for a fresh one first would only cycle a sprite
+    // through the pool.
+    auto* timer = dynamic_cast<WProgressTimer*>(WPoolManager::getInstance()->getTimerForSprite());
     if (timer == nullptr) {
         return nullptr;
     }

@@ -64,6 +64,44 @@ TEST(HostOptions, ParsesEveryFlagAndRejectsBadValues) {
     }
 }
 
+TEST(HostLevelOptions, ReadsTheLevelFlagsAndRefusesTheirBadForms) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parseArgs({"--levels", "3-17", "--autoplay", "--plays", "4", "--print-board"}, options, error)) << error;
+    EXPECT_EQ(options.levelsFrom, 3);
+    EXPECT_EQ(options.levelsTo, 17);
+    EXPECT_TRUE(options.autoplay);
+    EXPECT_EQ(options.plays, 4);
+    EXPECT_TRUE(options.printBoard);
+    HostOptions single;
+    ASSERT_TRUE(parseArgs({"--level", "9"}, single, error)) << error;
+    EXPECT_EQ(single.level, 9);
+    EXPECT_FALSE(single.autoplay);
+
+    struct Bad {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const std::vector<Bad> bad = {
+        {{"--autoplay"}, "--autoplay needs --level or --levels"},
+        {{"--plays", "3"}, "--plays needs --level or --levels"},
+        {{"--level", "1", "--levels", "1-3", "--autoplay"}, "--level and --levels exclude each other"},
+        {{"--levels", "5-2", "--autoplay"}, "--levels: expected A-B"},
+        {{"--levels", "0-2", "--autoplay"}, "--levels: expected A-B"},
+        {{"--levels", "1-", "--autoplay"}, "--levels: expected A-B"},
+        {{"--levels", "1-3"}, "--levels needs --autoplay"},
+        {{"--level", "0"}, "--level: not a level number"},
+        {{"--level", "x"}, "--level: not a level number"},
+        {{"--level", "1", "--plays", "0"}, "--plays: not a play count"},
+    };
+    for (const Bad& b : bad) {
+        HostOptions o;
+        std::string e;
+        EXPECT_FALSE(parseArgs(b.args, o, e)) << b.args[0];
+        EXPECT_EQ(e.rfind(b.error, 0), 0u) << e;
+    }
+}
+
 TEST(TouchScript, ReadsTimedTouchesAndNamesTheBadLine) {
     std::vector<ScriptedTouch> touches;
     std::string error;

@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/BoardDump.h"
+#include "state/StructInformationGamePlay.h"
+#include "state/TaskGame.h"
 #include "support/gameplay/GameplayFixture.h"
 
 class BoardBuildingTest : public GameplayFixture {};
 
 TEST_F(BoardBuildingTest, ATextGridBoardDumpsAsItWasWritten) {
+    // The board is refilled once it is built: with nothing to drop in, a top-row gap stays.
+    StructInformationGamePlay nothingDropsIn = leveldriver::TextGridLevel::defaultRecord();
+    nothingDropsIn.type.clear();
     GameScene* level = buildLevel(leveldriver::TextGridLevel(gridOf({
-        "1 2 3",
-        "4/2 . _",
-    })));
+        "1 . 3",
+        "4/2 2 _",
+    })).record(nothingDropsIn));
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(board(), "3x2\n1 2 3\n4/2 . _\n");
+    EXPECT_EQ(board(), "3x2\n1 . 3\n4/2 2 _\n");
 }
 
 TEST_F(BoardBuildingTest, OverlaysCoversAndDirtReadBackInTheDumpNotation) {
@@ -93,8 +98,12 @@ TEST_F(BoardBuildingTest, ADemoShapedLevelBuildsTheBoardItDescribes) {
 
 TEST_F(BoardBuildingTest, DamagedLayerValuesPlaceNothingAndAreLoggedOnce) {
     // Cover gid 77 keeps its role but its cover list is damaged.
+    // Nothing to drop in, so the gaps the damaged values leave stay empty after the refill.
+    StructInformationGamePlay nothingDropsIn = leveldriver::TextGridLevel::defaultRecord();
+    nothingDropsIn.type.clear();
     GameScene* level = buildLevel(leveldriver::TextGridLevel("F1 F1 2C77 3i\n4O5 5C200 6F39 1\n")
-                                      .tileProperty(77, "effect", "3,x,200."));
+                                      .tileProperty(77, "effect", "3,x,200.")
+                                      .record(nothingDropsIn));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(board(), "4x2\n. . 2c3! 3i\n4 5 . 1\n");
     EXPECT_EQ(logLinesContaining("map effect gid 5 places nothing"), 1);
@@ -108,7 +117,15 @@ TEST_F(BoardBuildingTest, DamagedLayerValuesPlaceNothingAndAreLoggedOnce) {
 }
 
 TEST_F(BoardBuildingTest, ALevelWithoutItsLayersBuildsAnEmptyBoardThatStillWorks) {
-    GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2 3\n").levelNumber(4).withoutLayers());
+    // A task keeps the empty level from ending at its first turn end (the pause is refused then).
+    StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
+    TaskGame task;
+    task.kind = 2;
+    task.quantity = 5;
+    task.type = 1;
+    record.tasks = {task};
+    GameScene* level =
+        buildLevel(leveldriver::TextGridLevel("1 2 3\n").levelNumber(4).record(record).withoutLayers());
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(board(), "0x0\n");
     EXPECT_EQ(logLinesContaining("level 4 has no four tile layers"), 1);
@@ -156,17 +173,19 @@ TEST_F(BoardBuildingTest, TheReDealUsesTheKindOfEachFruitCode) {
         bool logged;
     };
     const Case cases[] = {
-        {{14}, "3x2\n5 5 3/2\n4c1! .h1! 5\n", false},
-        {{0, 40, -14}, "3x2\n5 5 3/2\n4c1! .h1! 5\n", false},
-        {{}, "3x2\n1 2 3/2\n4c1! .h1! 6\n", true},
-        {{0, 37}, "3x2\n1 2 3/2\n4c1! .h1! 6\n", true},
+        {{14}, "3x2\n5 . 3/2\n4c1! 5 5\n", false},
+        {{0, 40, -14}, "3x2\n5 . 3/2\n4c1! 5 5\n", false},
+        {{}, "3x2\n1 . 3/2\n4c1! 2 6\n", true},
+        {{0, 37}, "3x2\n1 . 3/2\n4c1! 2 6\n", true},
     };
     for (const Case& c : cases) {
+        // Built without spawn codes, so the refill after building leaves the top-row gap.
         StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
-        record.type = c.spawn;
-        record.limit.assign(c.spawn.size(), 0);
-        GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2 3/2\n4c1 .h1 6\n").record(record), false);
+        record.type.clear();
+        GameScene* level = buildLevel(leveldriver::TextGridLevel("1 . 3/2\n4c1 2 6\n").record(record), false);
         ASSERT_NE(level, nullptr);
+        level->spawnKinds = c.spawn;
+        level->spawnLimits.assign(c.spawn.size(), 0);
         logs().clear();
         level->resetMap(level->levelIndex);
         EXPECT_EQ(board(), c.after) << c.spawn.size();
@@ -188,7 +207,7 @@ protected:
 TEST_F(HelpBoardTest, TheHelpPageReDealGoesBackToTheTutorialLayout) {
     StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
     record.drop = {3, 3, 1};
-    GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2/2 3@3\n4 .h1 5\n").levelNumber(2).record(record));
+    GameScene* level = buildLevel(leveldriver::TextGridLevel("1 2/2 3@3\n4 . 5\n").levelNumber(2).record(record));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->cellAt(2, 0)->getID(), 3);
     level->fruitAt(0, 0)->setID(7, true);
@@ -199,7 +218,8 @@ TEST_F(HelpBoardTest, TheHelpPageReDealGoesBackToTheTutorialLayout) {
 
     level->resetMap(level->levelIndex);
 
-    EXPECT_EQ(board(), "3x2\n1 2/2 3\n4 .h1! 5\n");
+    // (1, 1) keeps the fruit that fell into it when the board was refilled after building.
+    EXPECT_EQ(board(), "3x2\n1 2/2 3\n4 2/2 5\n");
     EXPECT_EQ(level->dropList, (std::vector<int>{3, 3, 1}));
     EXPECT_EQ(level->touchedCell, nullptr);
     EXPECT_EQ(level->cellAt(2, 0)->getID(), 1);

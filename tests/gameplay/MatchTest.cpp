@@ -368,14 +368,14 @@ TEST_F(MatchTest, ABoardThatNoReshuffleCanFixIsDealtAgainOnceAndThenLeftAlone) {
         scene->findWay(false);
         EXPECT_FALSE(scene->inputReady);
         EXPECT_EQ(logs().count("reshuffle: no move after 1000 rounds; the board is dealt again"), 1);
-        EXPECT_EQ(logs().count("not built yet: startCurtain"), 1);
+        EXPECT_EQ(scene->curtainState, 1);
         EXPECT_EQ(scene->getBusyCount(), busy + 1);
         EXPECT_TRUE(scene->boardClip->getEnable());
         // The dealt board has no move either: one line more, then nothing.
         scene->releaseBusy();
         scene->findWay(false);
         scene->findWay(false);
-        EXPECT_EQ(logs().count("not built yet: startCurtain"), 1);
+        EXPECT_EQ(scene->curtainState, 1);
         EXPECT_EQ(logs().count("reshuffle: the re-dealt board has no move either; the board stays as it is"), 1);
         EXPECT_EQ(scene->getBusyCount(), busy);
         EXPECT_FALSE(scene->inputReady);
@@ -387,8 +387,11 @@ TEST_F(MatchTest, AMoveFoundAfterADealLetsTheNextStuckBoardBeDealtAgain) {
     ASSERT_NE(scene, nullptr);
     logs().clear();
     scene->findWay(false);
-    ASSERT_EQ(logs().count("not built yet: startCurtain"), 1);
+    ASSERT_EQ(logs().count("reshuffle: no move after 1000 rounds; the board is dealt again"), 1);
+    ASSERT_EQ(scene->curtainState, 1);
     scene->releaseBusy();
+    // As if the curtain had closed and opened again (the frame loop is held in these tests).
+    scene->curtainState = 0;
     // The dealt board has a move: (2, 2) up into (2, 1) makes a row of three.
     scene->fruitAt(1, 1)->setID(1, true);
     scene->fruitAt(2, 2)->setID(1, true);
@@ -399,7 +402,8 @@ TEST_F(MatchTest, AMoveFoundAfterADealLetsTheNextStuckBoardBeDealtAgain) {
     scene->fruitAt(2, 2)->setID(4, true);
     scene->findWay(false);
     EXPECT_FALSE(scene->inputReady);
-    EXPECT_EQ(logs().count("not built yet: startCurtain"), 2);
+    EXPECT_EQ(logs().count("reshuffle: no move after 1000 rounds; the board is dealt again"), 2);
+    EXPECT_EQ(scene->curtainState, 1);
     scene->releaseBusy();
 }
 

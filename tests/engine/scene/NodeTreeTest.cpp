@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/fixtures/TestNodes.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
@@ -59,6 +62,72 @@ TEST_F(NodeTree, LookupsReturnTheFirstMatchInDrawingOrder) {
     parent->removeChildByTag(7);
     EXPECT_EQ(parent->getChildByTag(7), late);
     EXPECT_EQ(parent->getChildrenCount(), 3u);
+}
+
+// A long child list taken through adds, z changes, lookups and removals from the front, the
+// back and the middle, against a model that orders by (z, last arrival): every removal must
+// take the right child and the drawing order must match the model's, whether the list was
+// in order at the time or not.
+TEST_F(NodeTree, LongChildListsKeepTheModelsDrawingOrderThroughAddsMovesAndRemovals) {
+    struct Entry {
+        Node* node;
+        int z;
+        int stamp;
+    };
+    RefPtr<Node> parent(Node::create());
+    std::vector<Entry> model;
+    int stamp = 0;
+    unsigned seed = 12345u;
+    auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    auto expectModelOrder = [&](int step) {
+        std::vector<Entry> sorted = model;
+        std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+            return a.z != b.z ? a.z < b.z : a.stamp < b.stamp;
+        });
+        std::vector<Node*> expected;
+        for (const Entry& e : sorted) expected.push_back(e.node);
+        const auto& children = parent->getChildren();
+        ASSERT_EQ(std::vector<Node*>(children.begin(), children.end()), expected) << "step " << step;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const unsigned what = model.size() < 40 ? 0 : next(10);
+        if (what < 4) {
+            // Mostly in order (z 0), sometimes below or above the last child.
+            const int z = next(4) == 0 ? static_cast<int>(next(5)) - 2 : 0;
+            Node* node = Node::create();
+            parent->addChild(node, z);
+            model.push_back({node, z, ++stamp});
+        } else if (what < 5) {
+            Entry& moved = model[next(static_cast<unsigned>(model.size()))];
+            const int z = static_cast<int>(next(5)) - 2;
+            moved.node->setLocalZOrder(z);
+            if (z != moved.z) {
+                moved.z = z;
+                moved.stamp = ++stamp;
+            }
+        } else if (what < 6) {
+            expectModelOrder(step);
+        } else {
+            // The front, the back or anywhere, of the list as it stands.
+            const auto& children = parent->getChildren();
+            const unsigned where = next(3);
+            Node* gone = where == 0 ? children.front()
+                         : where == 1 ? children.back()
+                                      : children[next(static_cast<unsigned>(children.size()))];
+            if (next(2) == 0) {
+                // Removed from a list that is out of order at the time.
+                Node* early = Node::create();
+                parent->addChild(early, -3);
+                model.push_back({early, -3, ++stamp});
+            }
+            gone->removeFromParent();
+            model.erase(std::find_if(model.begin(), model.end(), [gone](const Entry& e) { return e.node == gone; }));
+        }
+    }
+    expectModelOrder(600);
 }
 
 TEST_F(NodeTree, AddingANodeThatWouldBreakTheTreeIsRefused) {
