@@ -1,0 +1,10 @@
+#include "gameplay/GameSceneHooks.h"
+
+GameSceneHooks& GameSceneHooks::get() {
+    static GameSceneHooks hooks;
+    return hooks;
+}
+
+void GameSceneHooks::clear() {
+    *this = GameSceneHooks();
+}
