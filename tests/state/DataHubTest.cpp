@@ -7,7 +7,7 @@
 #include "state/DatabaseController.h"
 #include "state/RequestController.h"
 #include "state/ServerProtocol.h"
-#include "state/ServicesFixture.h"
+#include "support/state/ServicesFixture.h"
 #include "state/StateHooks.h"
 #include "state/WHelper.h"
 #include "support/engine/EngineFixture.h"

@@ -7,7 +7,7 @@
 #include "engine/bridge/HostTransport.h"
 #include "state/DatabaseController.h"
 #include "state/RequestController.h"
-#include "state/ServicesFixture.h"
+#include "support/state/ServicesFixture.h"
 #include "state/VideoController.h"
 #include "state/WHelper.h"
 #include "support/engine/EngineFixture.h"

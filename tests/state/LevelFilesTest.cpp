@@ -14,7 +14,7 @@
 #include "engine/tilemap/TmxMap.h"
 #include "state/DatabaseController.h"
 #include "state/GameFunction.h"
-#include "state/StateFixture.h"
+#include "support/state/StateFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "state/DatabaseController.h"
 #include "state/GameFunction.h"
-#include "state/StateFixture.h"
+#include "support/state/StateFixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "state/DownloadImageController.h"
 #include "state/PictureFiles.h"
 #include "state/ServerProtocol.h"
-#include "state/ServicesFixture.h"
+#include "support/state/ServicesFixture.h"
 #include "state/StoredSettings.h"
 #include "support/engine/EngineFixture.h"
 #include "tools/fake-server/PngPicture.h"

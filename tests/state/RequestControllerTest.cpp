@@ -6,7 +6,7 @@
 #include "state/DatabaseController.h"
 #include "state/RequestController.h"
 #include "state/ServerProtocol.h"
-#include "state/ServicesFixture.h"
+#include "support/state/ServicesFixture.h"
 #include "support/engine/EngineFixture.h"
 #include "tools/fake-server/ContentObjects.h"
 

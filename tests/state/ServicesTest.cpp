@@ -13,7 +13,7 @@
 #include "state/MissionController.h"
 #include "state/SettingController.h"
 #include "toolkit/WAudioControl.h"
-#include "state/StateFixture.h"
+#include "support/state/StateFixture.h"
 #include "state/StateHooks.h"
 #include "state/VideoController.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "state/GameHostStandIn.h"
-#include "state/StateFixture.h"
+#include "support/state/StateFixture.h"
 #include "tools/fake-server/FakeGameServer.h"
 
 namespace engine {

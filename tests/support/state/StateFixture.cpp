@@ -1,4 +1,4 @@
-#include "state/StateFixture.h"
+#include "support/state/StateFixture.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "state/ServicesFixture.h"
+#include "support/state/ServicesFixture.h"
 
 #include "engine/bridge/HostTransport.h"
 #include "engine/director/Director.h"

@@ -1,0 +1,39 @@
+// The friend-invite list: pick social friends and invite them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "state/StructFriendFacebook.h"
+
+class WButtonSprite;
+class WSprite;
+
+class BoxInviteBig : public engine::Node {
+public:
+    static BoxInviteBig* create();
+
+    std::function<void()> onClose;
+
+    // The node's visibility, then on show the refresh of its content.
+    void setVisible(const bool& visible);
+    void showProcess(const bool& show);
+    void preloadListFriendSendLive(const std::vector<StructFriendFacebook>& friends);
+    void selectAllClick();
+    void sending();
+    void inviteSuccess(const std::string& ids);
+
+    WSprite* getBackground() const { return background_; }
+    WSprite* getTitle() const { return title_; }
+    WButtonSprite* getCloseButton() const { return closeButton_; }
+
+protected:
+    BoxInviteBig() = default;
+    bool init() override;
+
+    WSprite* background_ = nullptr;
+    WSprite* title_ = nullptr;
+    WButtonSprite* closeButton_ = nullptr;
+};

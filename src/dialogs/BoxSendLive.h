@@ -1,0 +1,39 @@
+// The send-a-life list: pick social friends and send each a life.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "state/StructFriendFacebook.h"
+
+class WButtonSprite;
+class WSprite;
+
+class BoxSendLive : public engine::Node {
+public:
+    static BoxSendLive* create();
+
+    std::function<void()> onClose;
+
+    // The node's visibility, then on show the refresh of its content.
+    void setVisible(const bool& visible);
+    void showProcess(const bool& show);
+    void preloadListFriendSendLive(const std::vector<StructFriendFacebook>& friends);
+    void selectAllClick();
+    void sending();
+    void sendLiveSuccess(const std::string& ids);
+
+    WSprite* getBackground() const { return background_; }
+    WSprite* getTitle() const { return title_; }
+    WButtonSprite* getCloseButton() const { return closeButton_; }
+
+protected:
+    BoxSendLive() = default;
+    bool init() override;
+
+    WSprite* background_ = nullptr;
+    WSprite* title_ = nullptr;
+    WButtonSprite* closeButton_ = nullptr;
+};

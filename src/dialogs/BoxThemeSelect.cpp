@@ -1,0 +1,23 @@
+#include "dialogs/BoxThemeSelect.h"
+
+#include <new>
+
+#include "dialogs/DialogFrame.h"
+#include "engine/base/Creation.h"
+#include "toolkit/WButtonSprite.h"
+#include "toolkit/WSprite.h"
+
+BoxThemeSelect* BoxThemeSelect::create() {
+    auto* box = new (std::nothrow) BoxThemeSelect();
+    return engine::autoreleasedOrNull(box, box && box->init());
+}
+
+bool BoxThemeSelect::init() {
+    if (!engine::Node::init()) return false;
+    const DialogLook& look = dialogLook(DialogBox::ThemeSelect);
+    background_ = DialogFrame::addPanel(this, look);
+    if (!background_) return false;
+    title_ = DialogFrame::addTitle(background_, look);
+    closeButton_ = DialogFrame::addCloseButton(background_, look, &onClose);
+    return true;
+}
