@@ -7,40 +7,39 @@
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
 #include "engine/input/DeviceEvents.h"
-#include "engine/io/FileSystem.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
+#include "engine/platform/GLView.h"
+#include "scenes/BaseScene.h"
+#include "scenes/SplashScene.h"
 #include "state/DatabaseController.h"
 #include "state/GameHostStandIn.h"
-#include "state/RequestController.h"
-#include "state/ServerProtocol.h"
-#include "state/WHelper.h"
-#include "toolkit/ResourceCipher.h"
-#include "tools/fake-server/DemoState.h"
+#include "toolkit/WLabel.h"
+#include "toolkit/WSprite.h"
 #include "tools/fake-server/FakeGameServer.h"
 
 #include <chrono>
 #include <cmath>
-#include <exception>
-#include <filesystem>
+#include <cstdio>
 #include <string>
 #include <thread>
 
 namespace desktop {
 namespace {
 
-constexpr int kMaxLevels = 1000;
-
-std::string absoluteFolder(const std::string& folder) {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(folder, error);
-    return (error ? folder : path.lexically_normal().string());
+const char* screenName(int tag) {
+    switch (tag) {
+        case SCENE_SPLASH: return "splash";
+        case SCENE_HOME: return "home";
+        case SCENE_MAP: return "map";
+        case SCENE_LEVEL: return "level";
+        default: return "unknown";
+    }
 }
 
-int levelCount(const DatabaseController& state, bool tutorial) {
-    int n = 0;
-    while (n < kMaxLevels && !(tutorial ? state.getTutorialMap(n) : state.getInformationMap(n)).isDefault) ++n;
-    return n;
+// Queries answer the game and change nothing the player sees; only actions are events.
+bool isQuery(const std::string& method) {
+    return method == "isNetworked" || method == "isFacebookLogined" || method == "getDeviceID" ||
+           method == "canPlayVideo" || method == "formatUrl";
 }
 
 }  // namespace
@@ -48,65 +47,42 @@ int levelCount(const DatabaseController& state, bool tutorial) {
 DesktopHost::DesktopHost(const HostOptions& options, std::vector<ScriptedTouch> touches)
     : options_(options), touches_(std::move(touches)) {}
 
-DesktopHost::~DesktopHost() {
-    // Transfers in flight end before the server they talk to.
-    engine::host::shutdown();
+DesktopHost::~DesktopHost() = default;
+
+void DesktopHost::event(const char* kind, const std::string& text) {
+    const engine::Director* director = engine::Director::getInstance();
+    char head[64];
+    std::snprintf(head, sizeof head, "%llu %.3f ", static_cast<unsigned long long>(director->getTotalFrames()),
+                  director->getTotalTime());
+    const std::string line = std::string(head) + kind + (text.empty() ? "" : " " + text);
+    engine::logTagged("desktop", "%s", line.c_str());
+    if (!options_.until.empty() && line.find(options_.until) != std::string::npos) untilSeen_ = true;
 }
 
 void DesktopHost::start() {
-    startEngine();
-    bootGame();
-}
-
-void DesktopHost::startEngine() {
-    engine::FileSystem* files = engine::FileSystem::getInstance();
-    // The file layer takes absolute folders; the command line may give relative ones.
-    if (!options_.dataDir.empty()) files->setResourceRoot(absoluteFolder(options_.dataDir));
-    if (!options_.writableDir.empty()) files->setWritablePath(absoluteFolder(options_.writableDir));
-    if (options_.seedGiven) engine::Random::shared().seed(options_.seed);
-
-    engine::Director* director = engine::Director::getInstance();
-    engine::GLView* view = engine::GLView::create("fruitmatch");
-    view->setFrameSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
-    director->setGLView(view);
-    // Portrait design: 1080 points wide, as high as the frame's proportions give.
-    view->setDesignResolution(1080.0f, 1080.0f * options_.height / options_.width);
-    director->runScene(engine::Scene::create());
-}
-
-void DesktopHost::bootGame() {
-    // What the application's launch does before anything reads the data.
-    engine::FileSystem* files = engine::FileSystem::getInstance();
-    ResourceCipher::installHooks();
-    files->setKeyResources(GAME_RESOURCE_KEY);
-    files->setSearchPaths({"Resources_encrytion/"});
-
-    host_.reset(new GameHostStandIn());
-    host_->setNetworked(!options_.offline);
-    host_->install();
-    installHostCallback();
-
-    if (!options_.offline) {
-        try {
-            server_.reset(new fakeserver::FakeGameServer());
-        } catch (const std::exception& e) {
-            engine::logTagged("desktop", "host: no fake game server (%s); running offline", e.what());
-            host_->setNetworked(false);
-        }
+    BootOptions boot;
+    boot.width = options_.width;
+    boot.height = options_.height;
+    boot.dataDir = options_.dataDir;
+    boot.writableDir = options_.writableDir;
+    boot.seedGiven = options_.seedGiven;
+    boot.seed = options_.seed;
+    boot.offline = options_.offline;
+    boot.loggedInId = options_.loggedInId;
+    boot_.prepare(boot);
+    if (!boot_.launch()) {
+        event("launch", "refused");
+        return;
     }
-    if (server_) {
-        fakeserver::addDemoState(*server_);
-        ServerProtocol::setServerUrl(server_->baseUrl());
-        engine::logTagged("desktop", "host: fake game server on 127.0.0.1:%u", static_cast<unsigned>(server_->port()));
-    }
-
+    const engine::Size design = engine::Director::getInstance()->getWindowSize();
+    char text[64];
+    std::snprintf(text, sizeof text, "design %.0fx%.0f", static_cast<double>(design.width),
+                  static_cast<double>(design.height));
+    event("launch", text);
     DatabaseController* state = DatabaseController::getInstance();
-    engine::logTagged("desktop", "state: level %d, lives %d, bean %d, gold %d; %d levels, %d tutorial levels",
-                      state->getNowTarget(), state->getNowHeath(), state->getNowMoneyFree(),
-                      state->getNowMoneyPurchase(), levelCount(*state, false), levelCount(*state, true));
-    // The splash's hand-over: loading is over, and the first server batch goes out.
-    state->setLoading(false);
-    if (server_) RequestController::getInstance()->_getAllInformation(false);
+    std::snprintf(text, sizeof text, "level %d, lives %d", state->getNowTarget(), state->getNowHeath());
+    event("state", text);
+    printScreenAndLoading();
 }
 
 void DesktopHost::feedTouchesUpTo(double time) {
@@ -114,6 +90,8 @@ void DesktopHost::feedTouchesUpTo(double time) {
     while (nextTouch_ < touches_.size() && touches_[nextTouch_].time <= time + 1e-9) {
         const ScriptedTouch& t = touches_[nextTouch_++];
         const std::vector<engine::ViewTouch> one{{t.id, t.x, t.y}};
+        char text[96];
+        std::snprintf(text, sizeof text, "%d (%.0f, %.0f)", t.id, static_cast<double>(t.x), static_cast<double>(t.y));
         switch (t.phase) {
             case ScriptedTouch::Phase::Began: view->touchesBegan(one); break;
             case ScriptedTouch::Phase::Moved: view->touchesMoved(one); break;
@@ -132,16 +110,49 @@ void DesktopHost::feedTouchesUpTo(double time) {
                 engine::DeviceEvents::getInstance()->dispatchAcceleration(reading);
                 break;
             }
+            case ScriptedTouch::Phase::Tap:
+                tapAt(t.x, t.y);
+                std::snprintf(text, sizeof text, "tap (%.0f, %.0f)", static_cast<double>(t.x), static_cast<double>(t.y));
+                break;
+            case ScriptedTouch::Phase::TapImage: {
+                WSprite* sprite = findVisibleSpriteByImage(engine::Director::getInstance()->getRunningScene(), t.image);
+                if (sprite == nullptr) {
+                    event("touch", "tap-image: no sprite in view shows " + t.image);
+                    continue;
+                }
+                const engine::Vec2 p = sprite->toWorldSpace(sprite->getAnchorPointInPoints());
+                tapAt(p.x, p.y);
+                std::snprintf(text, sizeof text, "tap (%.0f, %.0f) on ", static_cast<double>(p.x), static_cast<double>(p.y));
+                event("touch", text + t.image);
+                ++touchesSent_;
+                continue;
+            }
+            case ScriptedTouch::Phase::Background:
+                engine::host::enterBackground();
+                event("host", "background");
+                continue;
+            case ScriptedTouch::Phase::Foreground:
+                engine::host::enterForeground();
+                event("host", "foreground");
+                continue;
+            case ScriptedTouch::Phase::Callback:
+                std::snprintf(text, sizeof text, "%d", t.code);
+                // Outside texts are printed only as quoted arguments of this fixed form.
+                event("callback", std::string(text) + " \"" + t.texts[0] + "\" \"" + t.texts[1] + "\" \"" + t.texts[2] +
+                                      "\" \"" + t.texts[3] + "\" \"" + t.texts[4] + "\"");
+                boot_.host().callback(t.code, t.texts[0], t.texts[1], t.texts[2], t.texts[3], t.texts[4]);
+                continue;
         }
         ++touchesSent_;
-        engine::logTagged("desktop", "touch %d %.3f (%.0f, %.0f)", t.id, t.time, t.x, t.y);
+        event("touch", text);
     }
 }
 
 void DesktopHost::printNewRequests() {
-    if (!server_ || server_->requestCount() == requestsPrinted_) return;
-    const std::vector<fakeserver::LoggedRequest> log = server_->requests();
-    const std::size_t fresh = server_->requestCount() - requestsPrinted_;
+    fakeserver::FakeGameServer* server = boot_.server();
+    if (!server || server->requestCount() == requestsPrinted_) return;
+    const std::vector<fakeserver::LoggedRequest> log = server->requests();
+    const std::size_t fresh = server->requestCount() - requestsPrinted_;
     for (std::size_t i = log.size() > fresh ? log.size() - fresh : 0; i < log.size(); ++i) {
         std::string line = fakeserver::requestTypeName(log[i].type);
         for (const auto& param : log[i].params) {
@@ -149,9 +160,9 @@ void DesktopHost::printNewRequests() {
             if (param.first == "key" || param.first == "request" || param.first == "version" || param.first == "os") continue;
             line += " " + param.first + "=" + param.second;
         }
-        engine::logTagged("desktop", "request: %s (HTTP %d)", line.c_str(), log[i].status);
+        event("request", line + " (HTTP " + std::to_string(log[i].status) + ")");
     }
-    requestsPrinted_ = server_->requestCount();
+    requestsPrinted_ = server->requestCount();
 }
 
 void DesktopHost::printNewSounds() {
@@ -161,34 +172,57 @@ void DesktopHost::printNewSounds() {
         const engine::audio::AudioLogEntry& e = entries[soundsPrinted_];
         // Volume changes, pauses and stops are bookkeeping; what sounds is a play.
         if (e.operation.rfind("play", 0) != 0) continue;
-        engine::logTagged("desktop", "sound: %s %s%s", e.operation.c_str(), e.name.c_str(), e.loop ? " (loop)" : "");
+        event("sound", e.operation + " " + e.name + (e.loop ? " (loop)" : ""));
     }
+}
+
+void DesktopHost::printNewHostCalls() {
+    const std::vector<engine::host::HostCall> calls = boot_.host().host().calls();
+    for (; hostCallsPrinted_ < calls.size(); ++hostCallsPrinted_) {
+        const engine::host::HostCall& call = calls[hostCallsPrinted_];
+        if (isQuery(call.method)) continue;
+        std::string text = call.method;
+        for (const std::string& a : call.args) text += " \"" + a + "\"";
+        event("host", text);
+    }
+}
+
+void DesktopHost::printScreenAndLoading() {
+    BaseScene* root = BaseScene::onRunningScene();
+    if (root == nullptr) return;
+    const engine::Node* screen = root->getCurrentScreen();
+    if (screen != lastScreen_ && screen != nullptr) {
+        lastScreen_ = screen;
+        event("scene", std::to_string(screen->getTag()) + " " + screenName(screen->getTag()));
+    }
+    if (screen != nullptr && screen->getTag() == SCENE_SPLASH) {
+        const auto* splash = static_cast<const SplashScene*>(screen);
+        if (splash->getLastBand() != lastBand_) {
+            lastBand_ = splash->getLastBand();
+            const WLabel* label = splash->getLoadingLabel();
+            event("loading", "band " + std::to_string(lastBand_) + " \"" + (label ? label->getString() : "") + "\"");
+        }
+    }
+    const bool loading = DatabaseController::getInstance()->getLoading();
+    if (wasLoading_ && !loading) event("ready", "");
+    wasLoading_ = loading;
 }
 
 int DesktopHost::frameBudget() const {
     return options_.seconds > 0 ? static_cast<int>(std::ceil(options_.seconds / kFrameTime - 1e-9)) : options_.frames;
 }
 
-void DesktopHost::waitForServerReply() const {
-    // Frames run far faster than the loopback replies; waiting here makes a reply arrive
-    // between two frames, as on a fast network, and keeps a scripted run the same each time.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    RequestController* client = RequestController::getInstance();
-    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-    while (client->isBusy() && scheduler->postedCount() == 0 && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-}
-
 void DesktopHost::advance(int frames) {
     engine::Director* director = engine::Director::getInstance();
     auto next = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !untilSeen_; ++i) {
         // Touches reach the engine between frames, as the host's do.
         feedTouchesUpTo(framesRun_ * kFrameTime);
-        if (server_ && !options_.realTime) waitForServerReply();
+        if (!options_.realTime) boot_.waitForServerReply();
         director->step(static_cast<float>(kFrameTime));
         ++framesRun_;
+        printNewHostCalls();
+        printScreenAndLoading();
         printNewRequests();
         printNewSounds();
         if (options_.realTime) {
@@ -203,7 +237,8 @@ int DesktopHost::run() {
     advance(frameBudget());
     engine::logTagged("desktop", "host: ran %d frames (%.2f s), %d touches, %d requests", framesRun_,
                       framesRun_ * kFrameTime, touchesSent_, requestsSeen());
-    return 0;
+    if (options_.until.empty()) return 0;
+    return untilSeen_ ? 0 : 1;
 }
 
 }  // namespace desktop

@@ -1,21 +1,22 @@
-// The desktop host's run: sets up the file layer and the headless GL view as the Android
-// activity would, answers the host bridge with the desktop's behaviour (networked, logged out,
-// purchases succeed), serves the game server from a fake one on 127.0.0.1 unless offline,
-// boots the game's state, then steps the director at a fixed 1/60 s and feeds scripted touches.
-// It prints one line per event: requests as the server decoded them (never the URL or key)
-// and sounds played.
+// The desktop stand-in for the Android host activity: creates the headless view at the chosen
+// frame size, answers the host bridge through the stand-in (networked, logged out unless told,
+// device "dev-1"), serves the game server from a fake one on 127.0.0.1 unless offline, runs
+// the game's real launch, then steps the director at a fixed 1/60 s and plays a script.
+// It prints one line per event, each with the frame number and the frame time (never wall
+// time), so two runs with the same seed print the same lines. It never prints a URL or the key.
 #pragma once
 
+#include "desktop/GameBoot.h"
 #include "desktop/HostOptions.h"
 #include "desktop/TouchScript.h"
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
-class GameHostStandIn;
-namespace fakeserver {
-class FakeGameServer;
+namespace engine {
+class Node;
 }
 
 namespace desktop {
@@ -27,10 +28,11 @@ public:
     DesktopHost(const HostOptions& options, std::vector<ScriptedTouch> touches);
     ~DesktopHost();
 
-    // Runs until the frame or time budget is spent; returns the process exit code.
+    // Runs until the frame or time budget is spent (or the --until text is seen); returns the
+    // process exit code.
     int run();
 
-    // The two halves of run(), for tests: set the engine and the game up, then step `frames`.
+    // The two halves of run(), for tests: launch the game, then step `frames`.
     void start();
     void advance(int frames);
     // Frames the options ask for (--seconds wins over --frames).
@@ -39,25 +41,31 @@ public:
     int framesRun() const { return framesRun_; }
     int touchesSent() const { return touchesSent_; }
     int requestsSeen() const { return static_cast<int>(requestsPrinted_); }
-    fakeserver::FakeGameServer* server() const { return server_.get(); }
+    bool untilSeen() const { return untilSeen_; }
+    fakeserver::FakeGameServer* server() const { return boot_.server(); }
+    GameBoot& boot() { return boot_; }
 
 private:
-    void startEngine();
-    void bootGame();
+    void event(const char* kind, const std::string& text);
     void feedTouchesUpTo(double time);
     void printNewRequests();
     void printNewSounds();
-    void waitForServerReply() const;
+    void printNewHostCalls();
+    void printScreenAndLoading();
 
     HostOptions options_;
     std::vector<ScriptedTouch> touches_;
-    std::unique_ptr<GameHostStandIn> host_;
-    std::unique_ptr<fakeserver::FakeGameServer> server_;
+    GameBoot boot_;
     std::size_t nextTouch_ = 0;
     std::size_t requestsPrinted_ = 0;
     std::size_t soundsPrinted_ = 0;
+    std::size_t hostCallsPrinted_ = 0;
     int framesRun_ = 0;
     int touchesSent_ = 0;
+    bool untilSeen_ = false;
+    const engine::Node* lastScreen_ = nullptr;
+    int lastBand_ = 0;
+    bool wasLoading_ = true;
 };
 
 }  // namespace desktop

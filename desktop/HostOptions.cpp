@@ -20,7 +20,8 @@ bool parseInt(const char* text, long min, long max, long& out) {
 
 const char* hostUsage() {
     return "usage: fruitmatch-desktop [--frames N] [--seconds S] [--script FILE] [--seed N]\n"
-           "                          [--size WxH] [--offline] [--real-time] [--data DIR] [--writable DIR]\n";
+           "                          [--size WxH] [--offline] [--real-time] [--data DIR] [--writable DIR]\n"
+           "                          [--logged-in ID] [--until TEXT]\n";
 }
 
 bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error) {
@@ -72,6 +73,13 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         } else if (arg == "--data") {
             if (!value(v)) return false;
             options.dataDir = v;
+        } else if (arg == "--logged-in") {
+            if (!value(v)) return false;
+            options.loggedInId = v;
+            if (options.loggedInId.empty()) { error = "--logged-in: empty id"; return false; }
+        } else if (arg == "--until") {
+            if (!value(v)) return false;
+            options.until = v;
         } else if (arg == "--writable") {
             if (!value(v)) return false;
             options.writableDir = v;

@@ -18,6 +18,8 @@ struct HostOptions {
     bool realTime = false;     // pace frames on the wall clock (--real-time)
     std::string dataDir;       // resource root holding "Resources_encrytion/" (--data)
     std::string writableDir;   // the writable folder (--writable)
+    std::string loggedInId;    // the player's social id stored before the launch (--logged-in ID)
+    std::string until;         // stop with 0 at the first event line holding this text (--until)
     bool help = false;
 };
 

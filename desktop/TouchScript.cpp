@@ -14,6 +14,19 @@ bool parsePhase(const std::string& word, ScriptedTouch::Phase& phase) {
     return true;
 }
 
+// Up to five double-quoted texts (no escapes); false on anything else.
+bool parseQuotedTexts(std::istringstream& fields, std::string (&texts)[5]) {
+    int n = 0;
+    char c;
+    while (fields >> c) {
+        if (c != '"' || n >= 5) return false;
+        std::string text;
+        if (!std::getline(fields, text, '"')) return false;
+        texts[n++] = text;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parseTouchScript(const std::string& text, std::vector<ScriptedTouch>& out, std::string& error) {
@@ -39,6 +52,18 @@ bool parseTouchScript(const std::string& text, std::vector<ScriptedTouch>& out, 
         } else if (word == "accel") {
             touch.phase = ScriptedTouch::Phase::Acceleration;
             ok = static_cast<bool>(fields >> touch.time >> phase >> touch.x >> touch.y >> touch.z) && !(fields >> rest);
+        } else if (word == "tap") {
+            touch.phase = ScriptedTouch::Phase::Tap;
+            ok = static_cast<bool>(fields >> touch.time >> phase >> touch.x >> touch.y) && !(fields >> rest);
+        } else if (word == "tap-image") {
+            touch.phase = ScriptedTouch::Phase::TapImage;
+            ok = static_cast<bool>(fields >> touch.time >> phase >> touch.image) && !(fields >> rest);
+        } else if (word == "background" || word == "foreground") {
+            touch.phase = word == "background" ? ScriptedTouch::Phase::Background : ScriptedTouch::Phase::Foreground;
+            ok = static_cast<bool>(fields >> touch.time >> phase) && !(fields >> rest);
+        } else if (word == "callback") {
+            touch.phase = ScriptedTouch::Phase::Callback;
+            ok = static_cast<bool>(fields >> touch.time >> phase >> touch.code) && parseQuotedTexts(fields, touch.texts);
         } else {
             ok = static_cast<bool>(fields >> touch.time >> phase >> touch.id >> touch.x >> touch.y) && !(fields >> rest) &&
                  parsePhase(phase, touch.phase);

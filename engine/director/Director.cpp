@@ -96,6 +96,37 @@ void Director::runScene(Scene* scene) {
     runningScene_->onEnter();
 }
 
+void Director::pushScene(Scene* scene) {
+    assertGLThread("Director::pushScene");
+    if (!scene) {
+        log("Director::pushScene: null scene refused");
+        return;
+    }
+    if (!runningScene_) {
+        runScene(scene);
+        return;
+    }
+    if (scene == runningScene_.get()) return;
+    RefPtr<Scene> next(scene);
+    RefPtr<Scene> under = std::move(runningScene_);
+    if (under->isRunning()) under->onExit();
+    below_.push_back(std::move(under));
+    runningScene_ = next;
+    runningScene_->onEnter();
+}
+
+void Director::popScene() {
+    assertGLThread("Director::popScene");
+    if (below_.empty()) {
+        log("Director::popScene: no scene under the running one; nothing popped");
+        return;
+    }
+    releaseRunningScene();
+    runningScene_ = std::move(below_.back());
+    below_.pop_back();
+    if (!runningScene_->isRunning()) runningScene_->onEnter();
+}
+
 bool Director::step(float dt) {
     assertGLThread("Director::step");
     if (!frameLoopRunning_) return false;
@@ -148,7 +179,7 @@ void Director::startFrameLoop() {
 void Director::end() {
     assertGLThread("Director::end");
     stopFrameLoop();
-    releaseRunningScene();
+    releaseAllScenes();
     // Inside a frame a caller further up may still use what it just created; the frame drains.
     if (!inStep_) AutoreleasePool::current().drain();
 }
@@ -158,6 +189,16 @@ void Director::releaseRunningScene() {
     RefPtr<Scene> previous = std::move(runningScene_);
     if (previous->isRunning()) previous->onExit();
     previous->cleanup();
+}
+
+void Director::releaseAllScenes() {
+    releaseRunningScene();
+    while (!below_.empty()) {
+        RefPtr<Scene> scene = std::move(below_.back());
+        below_.pop_back();
+        if (scene->isRunning()) scene->onExit();
+        scene->cleanup();
+    }
 }
 
 void Director::pushModelView() {
@@ -174,7 +215,7 @@ void Director::popModelView() {
 
 void Director::resetForTests() {
     claimGLThread();
-    releaseRunningScene();
+    releaseAllScenes();
     AutoreleasePool::current().drain();
     actionManager_->resetForTests();
     scheduler_->resetForTests();

@@ -74,9 +74,17 @@ public:
     Vec2 viewToGL(const Vec2& viewPoint) const;
     Vec2 glToView(const Vec2& glPoint) const;
 
-    // Retains the scene and enters it at once; a previous scene is exited and released first.
+    // Retains the scene and enters it at once; the running scene (the top of the stack) is
+    // exited and released first, the scenes under it stay.
     void runScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
+    // The scene stack: the pushed scene becomes the running one and the one under it exits
+    // (it stays retained); a pop exits and releases the running scene and enters the one below.
+    // Popping the last scene does nothing but log.
+    void pushScene(Scene* scene);
+    void popScene();
+    // Scenes held, the running one included.
+    std::size_t getSceneCount() const { return below_.size() + (runningScene_ ? 1 : 0); }
 
     // The frame loop's scheduler (Scheduler::getMain()), which the director steps.
     Scheduler* getScheduler() const { return scheduler_; }
@@ -96,7 +104,7 @@ public:
     void startFrameLoop();
     bool isFrameLoopRunning() const { return frameLoopRunning_; }
     // Ends the run: stops the frame loop, exits and cleans up the running scene (its actions,
-    // schedules and touch listeners go with it) and releases it. Between frames the pending
+    // schedules and touch listeners go with it) and releases it, and every scene under it. Between frames the pending
     // autoreleases are drained too; called from inside a frame, that frame's drain does it.
     // The GL view, the managers and the counters stay.
     void end();
@@ -121,6 +129,8 @@ private:
     Director();
     // Exits, cleans up and releases the running scene, if any.
     void releaseRunningScene();
+    // The same for the running scene and every stacked one under it, top first.
+    void releaseAllScenes();
 
     Scheduler* const scheduler_;  // not owned: the ground floor keeps it for the whole run
     std::unique_ptr<ActionManager> actionManager_;
@@ -128,6 +138,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     RefPtr<GLView> glView_;
     RefPtr<Scene> runningScene_;
+    // Scenes under the running one, the lowest first; each has exited.
+    std::vector<RefPtr<Scene>> below_;
     std::vector<Mat4> modelViewStack_;
     bool showFrameStats_ = false;
     double frameInterval_ = 1.0 / 60.0;

@@ -4,7 +4,7 @@
 
 #include "dialogs/DialogFrame.h"
 #include "engine/base/Creation.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WSprite.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/DialogFrame.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/ScrollView.h"

@@ -8,11 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 #include "engine/math/Vec2.h"
 #include "toolkit/WSprite.h"
 
-class WProgressTimer;
+#include "toolkit/WProgressTimer.h"
 
 class CellSprite : public WSprite {
 public:
@@ -108,7 +109,7 @@ public:
 
 protected:
     std::vector<DestroyCallback> destroyCallbacks;
-    WProgressTimer* cutTimer = nullptr;
+    engine::RefPtr<WProgressTimer> cutTimer;
     engine::Node* effectOnThis = nullptr;
     bool stack = false;
     bool slot = true;
@@ -127,6 +128,8 @@ protected:
     engine::Vec2 cellPosition;
     bool hole = false;
     engine::RefVector<WProgressTimer> walls;
+    // One entry per side in side order, null where the side has no wall picture.
+    std::vector<WProgressTimer*> wallSlots_;
     std::vector<std::pair<float, float>> destroyTimers;
 
     // Start values of the cell's own fields (the node-level reset is the caller's).

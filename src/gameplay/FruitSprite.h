@@ -89,6 +89,10 @@ public:
     // The piece at the end of the chain (this fruit when it has no body).
     FruitSprite* lastBody();
     const FruitSprite* lastBody() const;
+    // The body link as stored, without the fake-body hand-over of getBody().
+    FruitSprite* getBodyLink() const { return body; }
+    // Made by createFruitBody (carries the pictures).
+    bool isBodyPiece() const { return isBody_; }
 
     // First cover (bottom first) of `type`, taken off the stack and returned; null if none.
     CellSprite* getEffect(int type, bool take);
@@ -196,6 +200,7 @@ protected:
     int rate = 0;
     float delayDestroy = 0.0f;
     bool physical_ = false;
+    bool isBody_ = false;
     // Counts the calls of activeEffectLevel, so a stale deferred handler does nothing.
     int levelAnimationSerial_ = 0;
 

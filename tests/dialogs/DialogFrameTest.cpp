@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialog_sample/FrameSampleBox.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Scene.h"

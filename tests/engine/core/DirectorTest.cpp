@@ -191,6 +191,69 @@ TEST_F(DirectorFrame, RunSceneEntersAtOnceAndExitsThePreviousOne) {
 }
 
 
+// Each scene of the stack carries a node that writes its enters and exits into one journal.
+class JournalNode : public engine::Node {
+public:
+    JournalNode(std::string name, std::vector<std::string>& journal, bool* destroyed)
+        : name_(std::move(name)), journal_(journal), destroyed_(destroyed) {}
+    ~JournalNode() override { *destroyed_ = true; }
+    void onEnter() override {
+        journal_.push_back("enter " + name_);
+        Node::onEnter();
+    }
+    void onExit() override {
+        journal_.push_back("exit " + name_);
+        Node::onExit();
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>& journal_;
+    bool* destroyed_;
+};
+
+TEST_F(DirectorFrame, TheSceneStackEntersAndExitsInStackOrderAndReleasesWhatItPops) {
+    std::vector<std::string> journal;
+    bool destroyed[4] = {false, false, false, false};
+    auto makeScene = [&](const std::string& name, int i) {
+        engine::Scene* s = engine::Scene::create();
+        auto* node = new JournalNode(name, journal, &destroyed[i]);
+        s->addChild(node);
+        node->release();
+        return s;
+    };
+    director()->runScene(makeScene("a", 0));
+    director()->pushScene(makeScene("b", 1));
+    director()->pushScene(makeScene("c", 2));
+    EXPECT_EQ(director()->getSceneCount(), 3u);
+    director()->runScene(makeScene("d", 3));  // replaces the top only
+    testsupport::runFrames(1);
+    EXPECT_TRUE(destroyed[2]);
+    director()->popScene();
+    testsupport::runFrames(1);
+    EXPECT_TRUE(destroyed[3]);
+    EXPECT_FALSE(destroyed[1]);
+    director()->popScene();
+    testsupport::runFrames(1);
+    EXPECT_TRUE(destroyed[1]);
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+
+    director()->popScene();  // the last scene stays
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_TRUE(logs().contains("nothing popped"));
+    EXPECT_FALSE(destroyed[0]);
+    const std::vector<std::string> expected = {"enter a", "exit a", "enter b", "exit b", "enter c", "exit c",
+                                               "enter d", "exit d", "enter b", "exit b", "enter a"};
+    EXPECT_EQ(journal, expected);
+
+    director()->pushScene(makeScene("b", 1));
+    destroyed[1] = false;
+    director()->end();  // every stacked scene goes, not only the running one
+    EXPECT_TRUE(destroyed[0]);
+    EXPECT_TRUE(destroyed[1]);
+    EXPECT_EQ(director()->getSceneCount(), 0u);
+}
+
 TEST_F(DirectorFrame, EndExitsCleansUpAndReleasesTheSceneAndStopsTheLoop) {
     // No frame runs before the end, so the new scene is still pending in the autorelease pool:
     // ending between frames must drain it, or nothing would ever let go of the tree.

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioLog.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileSystem.h"
 #include "engine/scene/Scene.h"
 #include "support/engine/EngineFixture.h"

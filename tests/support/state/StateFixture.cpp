@@ -13,32 +13,15 @@
 #include "state/GameFunction.h"
 #include "state/StateHooks.h"
 #include "state/StateTesting.h"
-#include "toolkit/ResourceCipher.h"
 
 void StateFixture::SetUp() {
     EngineFixture::SetUp();
-    scratch_ = std::make_unique<testsupport::ScratchFolder>("state_test");
-    ASSERT_FALSE(scratch_->path().empty());
-    folder_ = scratch_->path().substr(0, scratch_->path().size() - 1);
-    std::filesystem::create_directories(folder_ + "/res/Resources_encrytion");
-    std::filesystem::create_directories(folder_ + "/writable");
+    ASSERT_TRUE(world_.begin()) << "no scratch folder for the game state";
+    folder_ = world_.folder();
 
     // 2024-11-14 22:13:20 UTC plus a little, well inside one day.
     now_ = INT64_C(1731622400000);
     engine::WallClock::setOverride([this] { return now_; });
-
-    engine::FileSystem* files = engine::FileSystem::getInstance();
-    files->resetForTesting();
-    files->setResourceRoot(folder_ + "/res");
-    files->setSearchPaths({"Resources_encrytion/"});
-    files->setWritablePath(folder_ + "/writable");
-
-    engine::SettingsStore* store = engine::SettingsStore::getInstance();
-    store->resetForTesting();
-    store->setDatabasePath(folder_ + "/writable/settings.sqlite");
-    // As at launch: the cipher plugs into both, then the key reaches the file layer.
-    ResourceCipher::installHooks();
-    files->setKeyResources(GAME_RESOURCE_KEY);
 
     StateHooks& hooks = StateHooks::get();
     hooks.clear();
@@ -63,9 +46,8 @@ void StateFixture::SetUp() {
 void StateFixture::TearDown() {
     state::restartStateForTests();
     StateHooks::get().clear();
-    engine::SettingsStore::getInstance()->resetForTesting();
-    engine::FileSystem::getInstance()->resetForTesting();
-    scratch_.reset();
+    world_.end();
+    engine::WallClock::clearOverrides();
     EngineFixture::TearDown();
 }
 

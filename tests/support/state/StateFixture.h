@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "level_driver/StateWorld.h"
 #include "support/engine/EngineFixture.h"
-#include "tools/testsupport/ScratchFolder.h"
 
 class DatabaseController;
 
@@ -40,10 +39,10 @@ protected:
     void writeResource(const std::string& name, const std::string& bytes);
     std::string resourceFolder() const { return folder_ + "/res/Resources_encrytion/"; }
 
-    std::string folder_;  // the scratch folder, without the final "/"
+    std::string folder_;
     std::vector<std::string> calls;  // one entry per recorded hook call
 
 private:
-    std::unique_ptr<testsupport::ScratchFolder> scratch_;
+    leveldriver::StateWorld world_;
     int64_t now_ = 0;
 };

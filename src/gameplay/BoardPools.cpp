@@ -1,0 +1,20 @@
+#include "gameplay/BoardPools.h"
+
+#include "gameplay/CellSprite.h"
+#include "gameplay/EffectSprite.h"
+#include "gameplay/FruitSprite.h"
+#include "toolkit/WPoolManager.h"
+
+namespace {
+// One maker per pool, so a change of the pools' constructor form is one line each.
+engine::Node* makeCell() { return CellSprite::newForPool(); }
+engine::Node* makeEffect() { return EffectSprite::newForPool(); }
+engine::Node* makeFruit() { return FruitSprite::newForPool(); }
+}  // namespace
+
+void registerBoardPools() {
+    WPoolManager* pools = WPoolManager::getInstance();
+    pools->registerConstructor(WPoolManager::CELL_SPRITE, makeCell);
+    pools->registerConstructor(WPoolManager::EFFECT_SPRITE, makeEffect);
+    pools->registerConstructor(WPoolManager::FRUIT_SPRITE, makeFruit);
+}
