@@ -144,11 +144,11 @@ bool TopLayer::init() {
     DatabaseController* db = DatabaseController::getInstance();
     initialFreeMoney = db->getNowMoneyFree();
     initialPaidMoney = db->getNowMoneyPurchase();
-    livesPanel = addPanel(kPanelInset, &TopLayer::onLivesPanel, livesIcon, "img_map_top_item_1.png",
+    livesPanel = addPanel(kPanelInset, [this] { onLivesPanel(); }, livesIcon, "img_map_top_item_1.png",
                           &livesPlusButton, livesText, "");
-    freeMoneyPanel = addPanel(bar.width / 2, &TopLayer::onFreeMoneyPanel, freeMoneyIcon, "img_map_top_item_2.png",
+    freeMoneyPanel = addPanel(bar.width / 2, [this] { onFreeMoneyPanel(); }, freeMoneyIcon, "img_map_top_item_2.png",
                               nullptr, freeMoneyLabel, WSupport::formatText("%d", initialFreeMoney));
-    paidMoneyPanel = addPanel(bar.width - kPanelInset, &TopLayer::onPaidMoneyPanel, paidMoneyIcon,
+    paidMoneyPanel = addPanel(bar.width - kPanelInset, [this] { onPaidMoneyPanel(); }, paidMoneyIcon,
                               "img_map_top_item_3.png", nullptr, paidMoneyLabel,
                               WSupport::formatText("%d", initialPaidMoney));
     freeMoneyLabel->setTag(initialFreeMoney);
@@ -175,13 +175,13 @@ bool TopLayer::init() {
     return true;
 }
 
-WSprite* TopLayer::addPanel(float x, void (TopLayer::*handler)(), WSprite*& icon, const char* iconImage,
+WSprite* TopLayer::addPanel(float x, const std::function<void()>& handler, WSprite*& icon, const char* iconImage,
                             WButtonSprite** plus, WLabel*& label, const std::string& text) {
     WSprite* panel = WSprite::create("img_map_top_itembg.png");
     panel->setPosition(Vec2(x, topBar->getContentSize().height / 2));
     panel->registerTouch();
     panel->enableSwallow(true);
-    panel->setOnTouchFunc([this, handler] { (this->*handler)(); });
+    panel->setOnTouchFunc(handler);
     topBar->addChild(panel);
     const engine::Size size = panel->getContentSize();
 
@@ -195,7 +195,7 @@ WSprite* TopLayer::addPanel(float x, void (TopLayer::*handler)(), WSprite*& icon
     button->setPosition(Vec2(size.width - 15, size.height - 15));
     button->registerTouch();
     button->enableSwallow(true);
-    button->setOnTouchFunc([this, handler] { (this->*handler)(); });
+    button->setOnTouchFunc(handler);
     panel->addChild(button);
     if (plus) *plus = button;
 
@@ -369,25 +369,25 @@ Vec2 TopLayer::shownPosition(const BoxPlace& place) const {
 void TopLayer::fadeDim(std::uint8_t opacity) { dimLayer->runAction(engine::FadeTo::create(SLIDE_SECONDS, opacity)); }
 
 template <class Box>
-Box* TopLayer::createBox(Box*& member, const BoxPlace& place, void (TopLayer::*setter)(const bool&, const bool&)) {
+Box* TopLayer::createBox(Box*& member, const BoxPlace& place, const std::function<void()>& close) {
     Box* box = Box::create();
     if (!box) return nullptr;
     member = box;
     box->setPosition(hiddenPosition());
     addChild(box, Z_BOX);
     if (place.scaled) box->setScale(SettingController::getInstance()->getScale());
-    box->onClose = [this, setter] { (this->*setter)(false, false); };
+    box->onClose = close;
     return box;
 }
 
 template <class Box>
 void TopLayer::showOrHide(Box*& member, const BoxPlace& place, const bool& visible, const bool& keepOthers,
-                          void (TopLayer::*setter)(const bool&, const bool&)) {
+                          const std::function<void()>& close) {
     if (!keepOthers) setVisibleAll(false);
     dimLayer->stopAllActions();
     if (BaseScene* root = BaseScene::onRunningScene()) root->setSleep(visible);
     if (visible) {
-        Box* box = member ? member : createBox(member, place, setter);
+        Box* box = member ? member : createBox(member, place, close);
         if (box) {
             box->setLocalZOrder(Z_BOX);
             box->stopAllActions();
@@ -419,12 +419,12 @@ void TopLayer::showOrHide(Box*& member, const BoxPlace& place, const bool& visib
 
 void TopLayer::setVisibleInapp(const bool& visible, const bool& keepOthers) {
     showOrHide(boxInappPurchase, LOWERED, visible, keepOthers,
-               &TopLayer::setVisibleInapp);
+               [this] { setVisibleInapp(false, false); });
 }
 
 void TopLayer::setVisibleInformationMap(const bool& visible, const bool& keepOthers) {
     showOrHide(boxMissionMap, CENTRED, visible, keepOthers,
-               &TopLayer::setVisibleInformationMap);
+               [this] { setVisibleInformationMap(false, false); });
     if (visible && boxMissionMap) {
         boxMissionMap->showTop(0.4f);
         boxMissionMap->onPlay = [this] { onPlayMissionMap(); };
@@ -433,18 +433,18 @@ void TopLayer::setVisibleInformationMap(const bool& visible, const bool& keepOth
 
 void TopLayer::setVisibleSendLive(const bool& visible, const bool& keepOthers) {
     showOrHide(boxSendLive, LOWERED, visible, keepOthers,
-               &TopLayer::setVisibleSendLive);
+               [this] { setVisibleSendLive(false, false); });
 }
 
 void TopLayer::setVisiblePokeFriend(const bool& visible, const bool& keepOthers) {
     showOrHide(boxPokeFriend, LOWERED, visible, keepOthers,
-               &TopLayer::setVisiblePokeFriend);
+               [this] { setVisiblePokeFriend(false, false); });
 }
 
 void TopLayer::setVisibleInviteSmall(const bool& visible, const bool& keepOthers) {
     const bool created = boxInviteSmall == nullptr;
     showOrHide(boxInviteSmall, LOWERED, visible, keepOthers,
-               &TopLayer::setVisibleInviteSmall);
+               [this] { setVisibleInviteSmall(false, false); });
     if (created && boxInviteSmall) boxInviteSmall->onInvite = [this] { openInviteBig(); };
 }
 
@@ -452,27 +452,27 @@ void TopLayer::setVisibleSetting(const bool&, const bool&) {}
 
 void TopLayer::setVisibleNewGame(const bool& visible, const bool& keepOthers) {
     showOrHide(boxNewGame, LOWERED, visible, keepOthers,
-               &TopLayer::setVisibleNewGame);
+               [this] { setVisibleNewGame(false, false); });
 }
 
 void TopLayer::setVisibleMail(const bool& visible, const bool& keepOthers) {
-    showOrHide(boxMail, LOWERED, visible, keepOthers, &TopLayer::setVisibleMail);
+    showOrHide(boxMail, LOWERED, visible, keepOthers, [this] { setVisibleMail(false, false); });
 }
 
 void TopLayer::setVisibleInviteBig(const bool& visible, const bool& keepOthers) {
     showOrHide(boxInviteBig, LOWERED, visible, keepOthers,
-               &TopLayer::setVisibleInviteBig);
+               [this] { setVisibleInviteBig(false, false); });
 }
 
 void TopLayer::setVisibleResult(const bool& visible, const bool& keepOthers) {
     showOrHide(boxResult, LOWERED, visible, keepOthers,
-               &TopLayer::setVisibleResult);
+               [this] { setVisibleResult(false, false); });
     if (!visible) setSkeletonState(false, "", "", Vec2());
 }
 
 void TopLayer::setVisibleBoosterItem(const bool& visible, const bool& keepOthers) {
     showOrHide(boxBoosterItems, LOWERED, visible, keepOthers,
-               &TopLayer::setVisibleBoosterItem);
+               [this] { setVisibleBoosterItem(false, false); });
     if (visible && boxBoosterItems) {
         // The level takes the close over for its own shop visits; every showing starts plain.
         boxBoosterItems->onClose = [this] { setVisibleBoosterItem(false, false); };
@@ -482,46 +482,46 @@ void TopLayer::setVisibleBoosterItem(const bool& visible, const bool& keepOthers
 
 void TopLayer::setVisibleBuyMoves(const bool& visible, const bool& keepOthers) {
     showOrHide(boxBuyMoves, LOWERED, visible, keepOthers,
-               &TopLayer::setVisibleBuyMoves);
+               [this] { setVisibleBuyMoves(false, false); });
 }
 
 void TopLayer::setVisibleQuitLevel(const bool& visible, const bool& keepOthers) {
     showOrHide(boxQuitLevel, LOWERED, visible, keepOthers,
-               &TopLayer::setVisibleQuitLevel);
+               [this] { setVisibleQuitLevel(false, false); });
 }
 
 void TopLayer::setVisiblePauseGame(const bool& visible, const bool& keepOthers) {
     showOrHide(boxPauseGame, LOWERED, visible, keepOthers,
-               &TopLayer::setVisiblePauseGame);
+               [this] { setVisiblePauseGame(false, false); });
 }
 
 void TopLayer::setVisibleIntroGame(const bool& visible, const bool& keepOthers) {
     showOrHide(boxIntroGame, LOWERED, visible, keepOthers,
-               &TopLayer::setVisibleIntroGame);
+               [this] { setVisibleIntroGame(false, false); });
 }
 
 void TopLayer::setVisibleHelp(const bool& visible, const bool& keepOthers) {
-    showOrHide(boxHelp, CENTRED, visible, keepOthers, &TopLayer::setVisibleHelp);
+    showOrHide(boxHelp, CENTRED, visible, keepOthers, [this] { setVisibleHelp(false, false); });
 }
 
 void TopLayer::setVisibleBuyHeath(const bool& visible, const bool& keepOthers) {
     showOrHide(boxBuyHeath, CENTRED, visible, keepOthers,
-               &TopLayer::setVisibleBuyHeath);
+               [this] { setVisibleBuyHeath(false, false); });
 }
 
 void TopLayer::setVisiblePokeList(const bool& visible, const bool& keepOthers) {
     showOrHide(boxPokeList, LOWERED, visible, keepOthers,
-               &TopLayer::setVisiblePokeList);
+               [this] { setVisiblePokeList(false, false); });
 }
 
 void TopLayer::setVisibleThemeSelect(const bool& visible, const bool& keepOthers) {
     showOrHide(boxThemeSelect, LOWERED, visible, keepOthers,
-               &TopLayer::setVisibleThemeSelect);
+               [this] { setVisibleThemeSelect(false, false); });
 }
 
 void TopLayer::setVisibleBoxWebContent(const bool& visible, const bool& keepOthers) {
     showOrHide(boxWebContent, WEB_PAGE, visible, keepOthers,
-               &TopLayer::setVisibleBoxWebContent);
+               [this] { setVisibleBoxWebContent(false, false); });
 }
 
 void TopLayer::setVisibleAll(const bool& visible) {

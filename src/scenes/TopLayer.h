@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/math/Size.h"
@@ -173,16 +174,18 @@ private:
     static constexpr BoxPlace LOWERED{true, true, false};
     static constexpr BoxPlace CENTRED{false, true, false};
     static constexpr BoxPlace WEB_PAGE{false, false, true};
+    // The one show-and-hide of every box; `close` (the box's own setter hiding everything) is
+    // bound as the box's onClose when the box is made.
     template <class Box>
     void showOrHide(Box*& member, const BoxPlace& place, const bool& visible, const bool& keepOthers,
-                    void (TopLayer::*setter)(const bool&, const bool&));
+                    const std::function<void()>& close);
     template <class Box>
-    Box* createBox(Box*& member, const BoxPlace& place, void (TopLayer::*setter)(const bool&, const bool&));
+    Box* createBox(Box*& member, const BoxPlace& place, const std::function<void()>& close);
     engine::Vec2 hiddenPosition() const;
     engine::Vec2 shownPosition(const BoxPlace& place) const;
     void fadeDim(std::uint8_t opacity);
     bool onDimTouchBegan(engine::Touch* touch, engine::Event* event);
-    WSprite* addPanel(float x, void (TopLayer::*handler)(), WSprite*& icon, const char* iconImage,
+    WSprite* addPanel(float x, const std::function<void()>& handler, WSprite*& icon, const char* iconImage,
                       WButtonSprite** plus, WLabel*& label, const std::string& text);
     void rollMoney(WLabel* label, int balance);
     void registerHooks();
