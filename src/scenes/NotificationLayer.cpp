@@ -13,6 +13,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/sprite/Animate.h"
 #include "gameplay/GameSceneHooks.h"
+#include "scenes/HeadsUpEvents.h"
 #include "scenes/ItemPokeNotify.h"
 #include "scenes/TopLayer.h"
 #include "dialogs/BoxInappPurchase.h"
@@ -131,6 +132,7 @@ ItemPokeNotify* NotificationLayer::makeToast(const std::string& socialId, const 
     if (!card) return nullptr;
     card->subLabel->setString(second);
     if (!icon.empty()) card->createIcon(icon);
+    headsup::report("toast", first + " | " + second);
     return card;
 }
 
@@ -381,6 +383,7 @@ void NotificationLayer::endGate(bool won) {
     stopActionByTag(CLEAR_TIMEOUT_TAG);
     // Moves the run on, so nothing handed out for this one acts any more.
     ++gateRun;
+    headsup::report("gate", won ? "continue" : "cancel");
     _setLayerColorVisible(false);
     if (next) next();
 }
@@ -426,6 +429,7 @@ void NotificationLayer::processShowResult(bool show, std::function<void()> conti
             overlayDim->addChild(picture);
         }
         addNoticeText("txt_check_network");
+        headsup::report("gate", "network");
         slideInNotices();
         return;
     }
@@ -441,6 +445,7 @@ void NotificationLayer::processShowResult(bool show, std::function<void()> conti
             overlayDim->addChild(logo);
         }
         addNoticeText("txt_check_facebook");
+        headsup::report("gate", "login");
         slideInNotices();
         return;
     }
@@ -453,6 +458,7 @@ void NotificationLayer::processShowResult(bool show, std::function<void()> conti
         waitLabel->setOpacity(0);
         waitLabel->runAction(engine::FadeIn::create(0.3f));
         overlayDim->addChild(waitLabel);
+        headsup::report("gate", "wait");
         const int run = gateRun;
         helper->pokeReplyOnce = [this, run](const bool& ok) { onGatePokeReply(run, ok); };
         // A reply that never comes must not hold the player here: the wait ends as unanswered.
@@ -560,6 +566,7 @@ void NotificationLayer::_showBuyResetPoke(const bool& show) {
     resetOkButton = addButton("btn_ok.png", Vec2(visibleSize.width - 480, 20), [this, run] { onResetOk(run); });
     resetCancelButton =
         addButton("btn_cancel.png", Vec2(visibleSize.width - 200, 20), [this, run] { onResetCancel(run); });
+    headsup::report("gate", "reset");
     slideInNotices();
 }
 

@@ -1,6 +1,8 @@
 #include "scenes/TopLayer.h"
 
+#include <cctype>
 #include <new>
+#include <typeinfo>
 
 #include "dialogs/BoxBoosterItems.h"
 #include "dialogs/BoxBuyHeath.h"
@@ -32,6 +34,7 @@
 #include "engine/sprite/Animate.h"
 #include "gameplay/GameSceneHooks.h"
 #include "scenes/BaseScene.h"
+#include "scenes/HeadsUpEvents.h"
 #include "scenes/PurchaseLayer.h"
 #include "state/DatabaseController.h"
 #include "state/SettingController.h"
@@ -56,6 +59,15 @@ constexpr float kPanelInset = 194.0f;
 constexpr int kFullLives = 5;
 
 TopLayer* instance = nullptr;
+
+// The box's class name for the event line: the ABI's name of a class at global scope is its
+// length followed by the name.
+std::string className(const std::type_info& type) {
+    std::string name = type.name();
+    std::size_t i = 0;
+    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
+    return name.substr(i);
+}
 
 }  // namespace
 
@@ -311,6 +323,7 @@ void TopLayer::setPurchaseState(const PurchaseStateType& state) {
     purchaseLayer->setContentText(purchaseMessage);
     purchaseLayer->setLocalZOrder(Z_PURCHASE_RAISED);
     purchaseLayer->setPurchaseState(state);
+    headsup::report("purchase", std::to_string(static_cast<int>(state)) + " " + purchaseMessage);
 }
 
 // --- Panels ---
@@ -386,6 +399,7 @@ void TopLayer::showOrHide(Box*& member, const BoxPlace& place, const bool& visib
     if (!keepOthers) setVisibleAll(false);
     dimLayer->stopAllActions();
     if (BaseScene* root = BaseScene::onRunningScene()) root->setSleep(visible);
+    if (visible || member) headsup::report("dialog", className(typeid(Box)) + (visible ? " shown" : " hidden"));
     if (visible) {
         Box* box = member ? member : createBox(member, place, close);
         if (box) {

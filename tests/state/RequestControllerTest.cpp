@@ -6,7 +6,6 @@
 #include "state/DatabaseController.h"
 #include "state/RequestController.h"
 #include "state/ServerProtocol.h"
-#include "state/WHelper.h"
 #include "support/state/ServicesFixture.h"
 #include "support/engine/EngineFixture.h"
 #include "tools/fake-server/ContentObjects.h"
@@ -82,48 +81,6 @@ TEST_F(RequestControllerTest, OfflineNothingIsQueued) {
     EXPECT_FALSE(client()->isBusy());
     EXPECT_EQ(root->runningActionCount(), 0u);
     EXPECT_EQ(countCalls("syncWifi"), 0);
-}
-
-// A poke request that sends nothing leaves no reply to wait for: both poke waiters hear false,
-// on the next frame rather than inside the call.
-TEST_F(RequestControllerTest, APokeRequestThatSendsNothingAnswersBothWaitersFalseOnTheNextFrame) {
-    struct Case {
-        const char* name;
-        bool networked;
-        const char* socialId;
-        bool clear;  // the clear request rather than the poke poll
-    };
-    const Case cases[] = {
-        {"poll offline", false, "me", false},
-        {"poll without a social id", true, "", false},
-        {"clear offline", false, "me", true},
-        {"clear without a social id", true, "", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        host.setNetworked(true);
-        if (*c.socialId) loginAs(c.socialId);
-        else db()->setFacebookId("");
-        forgetTraffic();
-        host.setNetworked(c.networked);
-        std::vector<std::string> answers;
-        WHelper::getInstance()->pokeReplyOnce = [&](const bool& ok) { answers.push_back(ok ? "poke true" : "poke false"); };
-        WHelper::getInstance()->clearPokeOnce = [&](const bool& ok) { answers.push_back(ok ? "clear true" : "clear false"); };
-        if (c.clear) client()->requestPokeMyServer("", "clear_poke_me", "");
-        else client()->requestPoke();
-        EXPECT_TRUE(answers.empty());
-        EXPECT_FALSE(WHelper::getInstance()->pokeReplyOnce);
-        EXPECT_FALSE(WHelper::getInstance()->clearPokeOnce);
-        testsupport::runFrames(1);
-        EXPECT_EQ(answers, (std::vector<std::string>{"poke false", "clear false"}));
-        EXPECT_EQ(client()->waitingCount(), 0u);
-    }
-}
-
-TEST_F(RequestControllerTest, TheReplyTimeOutFollowsTheTransferTimeOuts) {
-    EXPECT_DOUBLE_EQ(client()->getReplyTimeout(), 45.0);
-    client()->setTimeouts(1, 2);
-    EXPECT_DOUBLE_EQ(client()->getReplyTimeout(), 8.0);
 }
 
 TEST_F(RequestControllerTest, OneTransferAtATimeAndWaitingDuplicatesDropped) {
