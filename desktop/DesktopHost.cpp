@@ -43,6 +43,14 @@ bool isQuery(const std::string& method) {
            method == "canPlayVideo" || method == "formatUrl";
 }
 
+constexpr int kMaxLevels = 1000;
+
+int levelCount(const DatabaseController& state, bool tutorial) {
+    int n = 0;
+    while (n < kMaxLevels && !(tutorial ? state.getTutorialMap(n) : state.getInformationMap(n)).isDefault) ++n;
+    return n;
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(const HostOptions& options, std::vector<ScriptedTouch> touches)
@@ -78,12 +86,14 @@ void DesktopHost::start() {
         return;
     }
     const engine::Size design = engine::Director::getInstance()->getWindowSize();
-    char text[64];
+    char text[160];
     std::snprintf(text, sizeof text, "design %.0fx%.0f", static_cast<double>(design.width),
                   static_cast<double>(design.height));
     event("launch", text);
     DatabaseController* state = DatabaseController::getInstance();
-    std::snprintf(text, sizeof text, "level %d, lives %d", state->getNowTarget(), state->getNowHeath());
+    std::snprintf(text, sizeof text, "level %d, lives %d, bean %d, gold %d; %d levels, %d tutorial levels",
+                  state->getNowTarget(), state->getNowHeath(), state->getNowMoneyFree(), state->getNowMoneyPurchase(),
+                  levelCount(*state, false), levelCount(*state, true));
     event("state", text);
     printScreenAndLoading();
 }
@@ -222,17 +232,21 @@ void DesktopHost::advance(int frames) {
         // Touches reach the engine between frames, as the host's do.
         feedTouchesUpTo(framesRun_ * kFrameTime);
         if (!options_.realTime) boot_.waitForServerReply();
+        // Printed once its reply is in, so the server has surely logged it: the line does not
+        // depend on how fast the server thread ran.
+        printNewRequests();
         director->step(static_cast<float>(kFrameTime));
         ++framesRun_;
         printNewHostCalls();
         printScreenAndLoading();
-        printNewRequests();
         printNewSounds();
         if (options_.realTime) {
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }
     }
+    if (!options_.realTime) boot_.waitForServerReply();
+    printNewRequests();
 }
 
 int DesktopHost::run() {

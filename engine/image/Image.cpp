@@ -5,6 +5,7 @@
 #include "engine/io/FileSystem.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 
 namespace engine {
@@ -24,6 +25,20 @@ void Image::clear() {
     pixels_.shrink_to_fit();
 }
 
+namespace {
+
+thread_local long long decodeCpuNanos = 0;
+
+long long threadCpuNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+}  // namespace
+
+long long Image::decodeThreadCpuNanoseconds() { return decodeCpuNanos; }
+
 bool Image::initWithData(const unsigned char* data, size_t size) {
     clear();
     const Format format = detectFormat(data, size);
@@ -32,8 +47,10 @@ bool Image::initWithData(const unsigned char* data, size_t size) {
         return false;
     }
     decode::RawImage raw;
+    const long long started = threadCpuNanos();
     const bool ok = format == Format::Png ? decode::decodePng(data, size, kMaxSide, &raw)
                                           : decode::decodeJpeg(data, size, kMaxSide, &raw);
+    decodeCpuNanos += threadCpuNanos() - started;
     if (!ok) {
         log("image: cannot decode %s: %s", format == Format::Png ? "PNG" : "JPEG", raw.error);
         return false;

@@ -31,6 +31,9 @@ public:
     bool initWithFile(const std::string& name);
 
     static Format detectFormat(const unsigned char* data, size_t size);
+    // CPU time the calling thread has spent decoding pictures, in nanoseconds (for benchmarks
+    // that time decoding apart from the rest).
+    static long long decodeThreadCpuNanoseconds();
 
     bool isValid() const { return width_ > 0 && height_ > 0; }
     int getWidth() const { return width_; }

@@ -7,6 +7,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
+#include "dialogs/BoxWebContent.h"
 #include "gameplay/BoardPools.h"
 #include "scenes/BaseScene.h"
 #include "scenes/TopLayer.h"
@@ -29,7 +30,7 @@ void hideWebBoxOffLevel() {
     engine::Node* screen = root->getCurrentScreen();
     if (screen != nullptr && screen->getTag() == SCENE_LEVEL) return;
     TopLayer* top = TopLayer::getInstance();
-    if (top->boxWebContent == nullptr) return;
+    if (top->boxWebContent == nullptr || !top->boxWebContent->isVisible()) return;
     top->setVisibleBoxWebContent(false, true);
 }
 

@@ -102,8 +102,15 @@ TEST_F(DesktopHostRun, StepsTheFrameBudgetAndDeliversScriptedTouchesBetweenFrame
     options.width = 1080;
     options.height = 1920;
     std::vector<ScriptedTouch> touches(2);
-    touches[0] = {0.5, ScriptedTouch::Phase::Began, 7, 100, 1820};
-    touches[1] = {0.75, ScriptedTouch::Phase::Ended, 7, 100, 1820};
+    touches[0].time = 0.5;
+    touches[0].phase = ScriptedTouch::Phase::Began;
+    touches[1].time = 0.75;
+    touches[1].phase = ScriptedTouch::Phase::Ended;
+    for (ScriptedTouch& t : touches) {
+        t.id = 7;
+        t.x = 100;
+        t.y = 1820;
+    }
     desktop::DesktopHost host(options, touches);
     EXPECT_EQ(host.frameBudget(), 60);
 
@@ -164,7 +171,16 @@ TEST_F(DesktopHostRun, ScriptedBackKeyAndAccelerationReachListeners) {
 
 namespace {
 
-class DesktopHostBoot : public testsupport::EngineFixture {};
+class DesktopHostBoot : public testsupport::EngineFixture {
+protected:
+    // Event lines start with the frame number and the frame time.
+    bool anyLineEndsWith(const std::string& text) {
+        for (const auto& line : logs().lines()) {
+            if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0) return true;
+        }
+        return false;
+    }
+};
 
 TEST_F(DesktopHostBoot, BootsTheStateFromTheDemoDataAndSendsTheFirstBatchToTheFakeServer) {
     const char* data = std::getenv("GAME_TEST_DATA");
@@ -176,18 +192,19 @@ TEST_F(DesktopHostBoot, BootsTheStateFromTheDemoDataAndSendsTheFirstBatchToTheFa
     desktop::DesktopHost host(options, {});
     host.start();
     ASSERT_NE(host.server(), nullptr);
+    // The launch now runs the splash; the first batch goes out half a second after its hand-over.
     ASSERT_TRUE(testsupport::runUntil([&] {
         host.advance(1);
         return host.requestsSeen() >= 4;
     }, 20.0));
     WAudioControl::getInstance()->playEffectSound("snd_button_click.mp3", false, nullptr);
     host.advance(1);
-    EXPECT_TRUE(logs().contains("sound: playEffect snd_button_click.mp3")) << "sounds played are printed";
+    EXPECT_TRUE(anyLineEndsWith(" sound playEffect snd_button_click.mp3")) << "sounds played are printed";
 
     std::vector<std::string> types;
     for (const auto& request : host.server()->requests()) types.push_back(fakeserver::requestTypeName(request.type));
     EXPECT_EQ(types, (std::vector<std::string>{"request_inapp", "request_newgame", "request_information", "request_sending"}));
-    EXPECT_TRUE(logs().contains("state: level 1, lives 5, bean 1000, gold 20; 363 levels, 18 tutorial levels"));
+    EXPECT_TRUE(anyLineEndsWith(" state level 1, lives 5, bean 1000, gold 20; 363 levels, 18 tutorial levels"));
     for (const auto& line : logs().lines()) {
         EXPECT_EQ(line.find("key="), std::string::npos) << line;
     }

@@ -240,7 +240,7 @@ TEST_F(DirectorFrame, TheSceneStackEntersAndExitsInStackOrderAndReleasesWhatItPo
 
     director()->popScene();  // the last scene stays
     EXPECT_EQ(director()->getSceneCount(), 1u);
-    EXPECT_TRUE(logs().contains("nothing popped"));
+    EXPECT_TRUE(logs().contains("Director::popScene: no scene under the running one; nothing popped"));
     EXPECT_FALSE(destroyed[0]);
     const std::vector<std::string> expected = {"enter a", "exit a", "enter b", "exit b", "enter c", "exit c",
                                                "enter d", "exit d", "enter b", "exit b", "enter a"};

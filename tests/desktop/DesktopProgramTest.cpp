@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/testsupport/ScratchFolder.h"
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    std::vector<std::string> events;  // the event lines, without the log prefix
+};
+
+// Runs the desktop host over the tour with extra arguments; a run is bounded by its own frame
+// budget and by `timeout` on the wall clock.
+HostRun runHost(const std::string& args, const std::string& writable) {
+    const char* data = std::getenv("GAME_TEST_DATA");
+    HostRun run;
+    if (data == nullptr) return run;
+    const std::string command = std::string("timeout 120 ") + DESKTOP_PROGRAM + " --data " + data + " --writable " +
+                                writable + " --script " + DESKTOP_TOUR + " --seconds 40 " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(output);
+    std::string line;
+    const std::string prefix = "D/desktop: ";
+    while (std::getline(lines, line)) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        line = line.substr(prefix.size());
+        // Event lines start with the frame number; the host's own notes do not.
+        if (!line.empty() && line[0] >= '0' && line[0] <= '9') run.events.push_back(line);
+    }
+    return run;
+}
+
+std::string kindOf(const std::string& event) {
+    std::istringstream fields(event);
+    std::string frame, time, kind;
+    fields >> frame >> time >> kind;
+    return kind;
+}
+
+std::vector<std::string> withKind(const HostRun& run, const std::string& kind) {
+    std::vector<std::string> found;
+    for (const auto& e : run.events) {
+        if (kindOf(e) == kind) found.push_back(e.substr(e.find(kind)));
+    }
+    return found;
+}
+
+TEST(DesktopTour, BootsThroughTheSplashToHomeAndReachesTheMap) {
+    testsupport::ScratchFolder scratch("tour");
+    const HostRun run = runHost("--until \" scene 2 \"", scratch / "w");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(withKind(run, "launch"), (std::vector<std::string>{"launch design 1080x1920"}));
+    EXPECT_EQ(withKind(run, "scene"), (std::vector<std::string>{"scene 0 splash", "scene 1 home", "scene 2 map"}));
+    EXPECT_EQ(withKind(run, "loading").size(), 7u);
+    EXPECT_EQ(withKind(run, "ready").size(), 1u);
+    const std::vector<std::string> host = withKind(run, "host");
+    ASSERT_GE(host.size(), 3u);
+    EXPECT_EQ(host[0].rfind("host actionType \"3\"", 0), 0u) << host[0];
+    EXPECT_EQ(host[1], "host setEnableAdmob \"1\"");
+    EXPECT_EQ(host[2], "host startLoadAllFriend");
+    std::vector<std::string> types;
+    for (const auto& r : withKind(run, "request")) types.push_back(r.substr(8, r.find(' ', 8) - 8));
+    EXPECT_EQ(types, (std::vector<std::string>{"request_inapp", "request_newgame", "request_information",
+                                               "request_sending"}));
+    for (const auto& e : run.events) EXPECT_EQ(e.find("key="), std::string::npos) << e;
+    EXPECT_EQ(run.events.back().find("scene 2 map"), run.events.back().size() - 11) << "stops at the map's line";
+}
+
+TEST(DesktopTour, OfflineSendsNothingAndReachesTheSameScreens) {
+    testsupport::ScratchFolder scratch("tour-offline");
+    const HostRun run = runHost("--offline --until \" scene 2 \"", scratch / "w");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(withKind(run, "request").empty());
+    EXPECT_EQ(withKind(run, "scene"), (std::vector<std::string>{"scene 0 splash", "scene 1 home", "scene 2 map"}));
+}
+
+TEST(DesktopTour, TheSameSeedPrintsTheSameLinesAndThePackedTreeToo) {
+    testsupport::ScratchFolder scratch("tour-twice");
+    const HostRun first = runHost("--seed 7 --until \" scene 2 \"", scratch / "a");
+    const HostRun second = runHost("--seed 7 --until \" scene 2 \"", scratch / "b");
+    const char* data = std::getenv("GAME_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    const HostRun packed = runHost(std::string("--seed 7 --data ") + data + "-packed --until \" scene 2 \"", scratch / "c");
+    ASSERT_EQ(first.exitCode, 0);
+    EXPECT_FALSE(first.events.empty());
+    EXPECT_EQ(first.events, second.events);
+    EXPECT_EQ(packed.events, first.events);
+}
+
+TEST(DesktopTour, ALandscapeFrameRunsInPortrait) {
+    testsupport::ScratchFolder scratch("tour-landscape");
+    const HostRun run = runHost("--offline --size 1920x1080 --frames 5 --seconds 0", scratch / "w");
+    EXPECT_EQ(withKind(run, "launch"), (std::vector<std::string>{"launch design 1080x1920"}));
+}
+
+TEST(DesktopTour, UntilFailsWhenItsTextNeverComes) {
+    testsupport::ScratchFolder scratch("tour-until");
+    const HostRun run = runHost("--offline --seconds 2 --until \"no such event\"", scratch / "w");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.events.empty());
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "support/scenes/BootHarness.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/WallClock.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Scene.h"
+#include "scenes/BaseScene.h"
+#include "toolkit/WSprite.h"
+#include "support/ui/NodeTouches.h"
+#include "tools/testsupport/ScratchFolder.h"
+
+namespace testsupport {
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kWallLimitSeconds = 60.0;
+}  // namespace
+
+BootHarness::BootHarness(BootSettings settings)
+    : settings_(std::move(settings)),
+      scratch_(std::make_unique<ScratchFolder>("boot")),
+      logs_(std::make_unique<engine::testing::LogCapture>()),
+      clock_(std::make_shared<std::int64_t>(settings_.wallClockMs)) {}
+
+BootHarness::~BootHarness() { engine::WallClock::clearOverrides(); }
+
+bool BootHarness::boot() {
+    std::string data = settings_.dataDir;
+    if (data.empty()) {
+        const char* env = std::getenv("GAME_TEST_DATA");
+        data = env != nullptr ? env : "";
+    }
+    if (data.empty() || !std::filesystem::exists(data + "/Resources_encrytion")) {
+        ADD_FAILURE() << "no demo data tree at '" << data << "'";
+        return false;
+    }
+    if (scratch_->path().empty()) {
+        ADD_FAILURE() << "no scratch folder";
+        return false;
+    }
+    writable_ = scratch_->path() + "writable/";
+    std::filesystem::create_directories(writable_);
+    std::shared_ptr<std::int64_t> clock = clock_;
+    engine::WallClock::setOverride([clock] { return *clock; });
+
+    desktop::BootOptions options;
+    options.width = settings_.width;
+    options.height = settings_.height;
+    options.dataDir = data;
+    options.writableDir = writable_;
+    options.seedGiven = true;
+    options.seed = settings_.seed;
+    options.offline = settings_.offline;
+    options.loggedInId = settings_.loggedInId;
+    boot_.prepare(options);
+    if (settings_.beforeLaunch) settings_.beforeLaunch(writable_);
+    return boot_.launch();
+}
+
+void BootHarness::frame() {
+    boot_.waitForServerReply();
+    engine::Director::getInstance()->step(kFrame);
+}
+
+void BootHarness::runFor(double seconds) {
+    const double end = frameTime() + seconds - 1e-6;
+    while (frameTime() < end) frame();
+}
+
+bool BootHarness::runUntil(const std::function<bool()>& predicate, double maxSeconds) {
+    const double end = frameTime() + maxSeconds;
+    const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWallLimitSeconds);
+    while (!predicate()) {
+        if (frameTime() >= end || std::chrono::steady_clock::now() >= wallEnd) {
+            ADD_FAILURE() << "condition not reached within " << maxSeconds << " s of frame time";
+            return false;
+        }
+        frame();
+    }
+    return true;
+}
+
+bool BootHarness::runUntilScreen(SceneType type, double maxSeconds) {
+    return runUntil(
+        [this, type] {
+            const engine::Node* s = screen();
+            BaseScene* r = root();
+            return s != nullptr && s->getTag() == type && r->getCurtain()->getOpacity() == 0 &&
+                   r->getCurtain()->runningActionCount() == 0;
+        },
+        maxSeconds);
+}
+
+BaseScene* BootHarness::root() const { return BaseScene::onRunningScene(); }
+
+engine::Node* BootHarness::screen() const {
+    BaseScene* r = root();
+    return r != nullptr ? r->getCurrentScreen() : nullptr;
+}
+
+bool BootHarness::tapImage(const std::string& image) {
+    WSprite* sprite =
+        desktop::findVisibleSpriteByImage(engine::Director::getInstance()->getRunningScene(), image);
+    if (sprite == nullptr) return false;
+    tapNode(sprite);
+    return true;
+}
+
+double BootHarness::frameTime() const { return engine::Director::getInstance()->getTotalTime(); }
+
+}  // namespace testsupport

@@ -1,0 +1,82 @@
+// Boots the whole game as the desktop host does (the same start-up routine) in a scratch
+// writable folder, then drives it: frames at 1/60 s with the server's replies waited for, runs
+// bounded by frame time and by wall-clock time, taps through the real dispatcher. The launch
+// runs once per process, so a boot-level test is the only boot of its process.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "desktop/GameBoot.h"
+#include "engine/base/Log.h"
+#include "gameplay/SceneType.h"
+
+class BaseScene;
+class GameHostStandIn;
+class WSprite;
+namespace engine {
+class Node;
+}
+namespace testsupport {
+class ScratchFolder;
+}
+
+namespace testsupport {
+
+struct BootSettings {
+    int width = 1080;
+    int height = 1920;
+    std::string dataDir;  // "" takes the demo tree the test environment names
+    bool offline = false;
+    uint32_t seed = 5489;
+    std::string loggedInId;
+    // Injected wall clock in milliseconds; the harness's clock starts here and moves only
+    // when the test moves it.
+    std::int64_t wallClockMs = INT64_C(1731622400000);
+    // Runs after the scratch folder and the stand-in are ready, before the launch (store
+    // presets, files in the writable folder, stand-in answers).
+    std::function<void(const std::string& writable)> beforeLaunch;
+};
+
+class BootHarness {
+public:
+    explicit BootHarness(BootSettings settings = BootSettings());
+    ~BootHarness();
+
+    // Prepares and launches; false when the launch was refused or no data tree was found.
+    bool boot();
+
+    // One frame, after waiting (bounded) for a reply in flight.
+    void frame();
+    // Frames for `seconds` of frame time.
+    void runFor(double seconds);
+    // Frames until the predicate holds, at most `maxSeconds` of frame time and 60 s of wall
+    // time; false (and a test failure) when it never holds.
+    bool runUntil(const std::function<bool()>& predicate, double maxSeconds);
+    // Until the root's current screen has this type and the curtain is at rest.
+    bool runUntilScreen(SceneType type, double maxSeconds = 30.0);
+
+    BaseScene* root() const;
+    engine::Node* screen() const;
+    // Taps the first visible sprite showing the image at its anchor; false when none shows it.
+    bool tapImage(const std::string& image);
+
+    GameHostStandIn& host() { return boot_.host(); }
+    fakeserver::FakeGameServer* server() const { return boot_.server(); }
+    const std::string& writable() const { return writable_; }
+    double frameTime() const;
+    void advanceWallClock(std::int64_t ms) { *clock_ += ms; }
+    engine::testing::LogCapture& logs() { return *logs_; }
+
+private:
+    BootSettings settings_;
+    std::unique_ptr<ScratchFolder> scratch_;
+    std::unique_ptr<engine::testing::LogCapture> logs_;
+    std::shared_ptr<std::int64_t> clock_;
+    std::string writable_;
+    desktop::GameBoot boot_;
+};
+
+}  // namespace testsupport
