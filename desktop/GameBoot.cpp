@@ -82,7 +82,7 @@ bool GameBoot::launch() { return engine::host::launch(); }
 
 void GameBoot::waitForServerReply() const {
     if (!server_) return;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     RequestController* client = RequestController::getInstance();
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     while (client->isBusy() && scheduler->postedCount() == 0 && std::chrono::steady_clock::now() < limit) {

@@ -40,7 +40,7 @@ public:
 
     GameHostStandIn& host() { return *host_; }
     fakeserver::FakeGameServer* server() const { return server_.get(); }
-    // Waits (bounded by wall-clock time) while a server request is in flight and its reply has
+    // Waits (at most 30 s of wall-clock time) while a server request is in flight and its reply has
     // not been posted yet, so that replies arrive between two frames as on a fast network.
     void waitForServerReply() const;
 

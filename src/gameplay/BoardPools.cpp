@@ -7,9 +7,9 @@
 
 namespace {
 // One maker per pool, so a change of the pools' constructor form is one line each.
-engine::Node* makeCell() { return CellSprite::newForPool(); }
-engine::Node* makeEffect() { return EffectSprite::newForPool(); }
-engine::Node* makeFruit() { return FruitSprite::newForPool(); }
+engine::RefPtr<engine::Node> makeCell() { return engine::RefPtr<engine::Node>::adopt(CellSprite::newForPool()); }
+engine::RefPtr<engine::Node> makeEffect() { return engine::RefPtr<engine::Node>::adopt(EffectSprite::newForPool()); }
+engine::RefPtr<engine::Node> makeFruit() { return engine::RefPtr<engine::Node>::adopt(FruitSprite::newForPool()); }
 }  // namespace
 
 void registerBoardPools() {

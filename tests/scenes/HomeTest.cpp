@@ -11,6 +11,10 @@
 #include "state/StoredSettings.h"
 #include "support/scenes/BootHarness.h"
 #include "toolkit/WButtonSprite.h"
+#include "toolkit/WSprite.h"
+#include "state/DatabaseController.h"
+#include "support/engine/TouchDriver.h"
+#include "support/ui/NodeTouches.h"
 
 namespace {
 
@@ -104,6 +108,71 @@ TEST(HomeLogin, TheLoginButtonAsksTheHostAndFollowsTheResult) {
     game.runFor(0.3);
     EXPECT_TRUE(home->getLoginButton()->isVisible());
     EXPECT_EQ(home->getLoginButton()->getOpacity(), 255);
+}
+
+TEST(HomeIntro, OnlineTheBoardAndLettersDropInAfterTheHandOver) {
+    testsupport::BootHarness game;
+    ASSERT_TRUE(game.boot());
+    ASSERT_TRUE(game.runUntil([] { return !DatabaseController::getInstance()->getLoading(); }, 20.0));
+    ASSERT_TRUE(game.runUntil([&] { return game.screen() != nullptr && game.screen()->getTag() == SCENE_HOME; }, 1.0));
+    auto* home = static_cast<HomeScene*>(game.screen());
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 wallPlace(visible.width / 2, HomeScene::wallY(visible.width, visible.height));
+    // The intro starts 0.5 s after the hand-over, on the same frame as the swap.
+    ASSERT_TRUE(game.runUntil([&] { return home->getWall()->runningActionCount() > 0; }, 1.0));
+    EXPECT_NEAR(home->getWall()->getPositionY(), wallPlace.y + visible.height, 1.0) << "starts a screen higher";
+    EXPECT_EQ(home->getLetter(0)->getOpacity(), 0);
+    EXPECT_EQ(home->getVine()->getOpacity(), 0);
+    const engine::Vec2 vineStart = home->getVine()->getPosition();
+    game.runFor(0.5 + 1.2 - 0.05);
+    EXPECT_EQ(home->getVine()->getPosition(), vineStart) << "the vine waits 1.2 s after the delay";
+    game.runFor(1.0);
+    EXPECT_NEAR(home->getWall()->getPositionY(), wallPlace.y, 0.01);
+    const engine::Vec2 letterPlaces[] = {{664.91f, 204.41f}, {543.61f, 189.25f}, {439.16f, 241.47f},
+                                         {287.53f, 236.42f}, {186.45f, 190.93f}, {535.19f, 300.81f}};
+    for (int i = 0; i < HomeScene::LETTER_COUNT; ++i) {
+        EXPECT_NEAR(home->getLetter(i)->getPositionX(), letterPlaces[i].x, 0.01) << i;
+        EXPECT_NEAR(home->getLetter(i)->getPositionY(), letterPlaces[i].y, 0.01) << i;
+        EXPECT_EQ(home->getLetter(i)->getOpacity(), 255) << i;
+    }
+    EXPECT_NEAR(home->getTitle()->getPositionY(), 51.67f, 0.01);
+    EXPECT_EQ(home->getTitle()->getOpacity(), 255);
+    EXPECT_NEAR(home->getVine()->getPositionY(), 184.2f, 0.01);
+    EXPECT_EQ(home->getVine()->getOpacity(), 255);
+}
+
+TEST(HomeIntro, OfflineTheBoardStandsInPlace) {
+    testsupport::BootSettings settings;
+    settings.offline = true;
+    testsupport::BootHarness game(settings);
+    ASSERT_TRUE(game.boot());
+    ASSERT_TRUE(game.runUntilScreen(SCENE_HOME));
+    game.runFor(1.0);
+    auto* home = static_cast<HomeScene*>(game.screen());
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    EXPECT_EQ(home->getWall()->runningActionCount(), 0u);
+    EXPECT_NEAR(home->getWall()->getPositionY(), HomeScene::wallY(visible.width, visible.height), 0.01);
+    EXPECT_EQ(home->getLetter(0)->getOpacity(), 255);
+}
+
+TEST(HomeButtons, AButtonHeldWhenAChangeStartsIsReleasedToItsNormalScale) {
+    testsupport::BootSettings settings;
+    settings.offline = true;
+    testsupport::BootHarness game(settings);
+    ASSERT_TRUE(game.boot());
+    ASSERT_TRUE(game.runUntilScreen(SCENE_HOME));
+    WSprite* sound = desktop::findVisibleSpriteByImage(game.screen(), "btn_home_sound_on.png");
+    ASSERT_NE(sound, nullptr);
+    auto* button = static_cast<WButtonSprite*>(sound);
+    testsupport::TouchDriver touches;
+    touches.begin(3, testsupport::worldPointOf(button));
+    game.runFor(0.3);
+    ASSERT_LT(button->getScale(), button->getBaseScale()) << "pressed: shrunk";
+    game.root()->changeScene(SCENE_HOME);
+    game.runFor(0.3);  // before the swap gives the button back
+    EXPECT_FLOAT_EQ(button->getScale(), button->getBaseScale());
+    touches.end(3, testsupport::worldPointOf(button));
+    EXPECT_FLOAT_EQ(stored::getFloat("KEY_SOUND_VL", 1.0f), 1.0f) << "a cancelled press is no tap";
 }
 
 }  // namespace

@@ -108,8 +108,16 @@ TEST(RootHelpMode, APushedLevelRunsOverTheScreenAndItsPopGivesEveryNodeBack) {
     EXPECT_TRUE(home->isRunning());
     ASSERT_EQ(game.root()->getOverlay()->getChildren().size(), 1u);
 
+    size_t hooked = 0;
+    auto previous = WPoolManager::getInstance()->funcOnCleanObject;
+    WPoolManager::getInstance()->funcOnCleanObject = [&](const engine::RefVector<engine::Node>& nodes) {
+        hooked += nodes.size();
+        previous(nodes);
+    };
     game.root()->popScene();
     game.frame();
+    WPoolManager::getInstance()->funcOnCleanObject = previous;
+    EXPECT_GT(hooked, 0u) << "the help level's nodes went through the cleaned-nodes hook";
     EXPECT_TRUE(game.root()->getOverlay()->getChildren().empty());
     EXPECT_FALSE(state->getHelping());
     const std::vector<int> after = poolSizes();
@@ -197,17 +205,6 @@ TEST(RootHandOver, OnlineTheBatchGoesOutAndALoggedInRunFetchesItsMail) {
     EXPECT_NEAR(game.frameTime() - handOver, 3.5, 0.1);
 }
 
-TEST(RootHandOver, OfflineNothingIsSentAndTheBoardStandsStill) {
-    testsupport::BootSettings settings;
-    settings.offline = true;
-    testsupport::BootHarness game(settings);
-    ASSERT_TRUE(game.boot());
-    ASSERT_TRUE(game.runUntilScreen(SCENE_HOME));
-    game.runFor(2.0);
-    EXPECT_EQ(game.server(), nullptr);
-    EXPECT_EQ(game.screen()->runningActionCount(), 0u);
-}
-
 TEST(RootForeground, TwoReturnsWithinTenSecondsGiveOneSilentRefreshAfterTheSecond) {
     testsupport::BootHarness game;
     ASSERT_TRUE(game.boot());
@@ -219,8 +216,11 @@ TEST(RootForeground, TwoReturnsWithinTenSecondsGiveOneSilentRefreshAfterTheSecon
     EXPECT_EQ(requestsOf(game, fakeserver::RequestType::Information), before);
 
     engine::host::enterBackground();
-    game.runFor(60.0);  // the loop is stopped: no frame, no action moves
-    EXPECT_EQ(engine::Director::getInstance()->isFrameLoopRunning(), false);
+    const std::uint64_t framesBefore = engine::Director::getInstance()->getTotalFrames();
+    const double timeBefore = game.frameTime();
+    game.runFor(60.0);  // the loop is stopped: no frame runs, no action or timer moves
+    EXPECT_EQ(engine::Director::getInstance()->getTotalFrames(), framesBefore);
+    EXPECT_EQ(game.frameTime(), timeBefore);
     engine::host::enterForeground();
     engine::host::enterBackground();
     engine::host::enterForeground();

@@ -70,8 +70,9 @@ void BootHarness::frame() {
 }
 
 void BootHarness::runFor(double seconds) {
-    const double end = frameTime() + seconds - 1e-6;
-    while (frameTime() < end) frame();
+    // Counted in frames, not in frame time: while the frame loop is stopped no time passes.
+    const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int i = 0; i < frames; ++i) frame();
 }
 
 bool BootHarness::runUntil(const std::function<bool()>& predicate, double maxSeconds) {

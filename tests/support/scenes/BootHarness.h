@@ -50,7 +50,7 @@ public:
 
     // One frame, after waiting (bounded) for a reply in flight.
     void frame();
-    // Frames for `seconds` of frame time.
+    // seconds × 60 frames (they pass no time while the frame loop is stopped).
     void runFor(double seconds);
     // Frames until the predicate holds, at most `maxSeconds` of frame time and 60 s of wall
     // time; false (and a test failure) when it never holds.
