@@ -14,6 +14,9 @@
 #include "scenes/NotificationLayer.h"
 #include "scenes/PurchaseLayer.h"
 #include "scenes/TopLayer.h"
+#include "dialogs/BoxIntroGame.h"
+#include "dialogs/BoxResult.h"
+#include "gameplay/GameSceneHooks.h"
 #include "state/AvatarObj.h"
 #include "state/DatabaseController.h"
 #include "state/MissionController.h"
@@ -264,6 +267,26 @@ TEST_F(NotificationLayerTest, StateCallsReachTheRealLayers) {
     host.callback(18, "5", "0");  // a gold video (type 0) of 5
     ASSERT_TRUE(pump([&] { return !toasts().empty(); }));
     EXPECT_EQ(toasts().back()->textLabel->getString(), "VIDEO GOLD");
+}
+
+TEST_F(NotificationLayerTest, TheLevelsHookRowsLeadToTheRealLayers) {
+    GameSceneHooks& level = GameSceneHooks::get();
+    callHook(level.setVisibleIntroGame, true, false);
+    ASSERT_NE(top->boxIntroGame, nullptr);
+    EXPECT_TRUE(top->boxIntroGame->isVisible());
+    EXPECT_FALSE(hookIsResultBoxShown());
+    callHook(level.setVisibleResult, true, false);
+    EXPECT_TRUE(hookIsResultBoxShown());
+    callHook(level.setVisibleShowHealth, true, 0.0f);
+    EXPECT_EQ(top->getTopBar()->getTag(), TopLayer::BAR_SHOWN);
+
+    db()->setNowTarget(31, true);
+    db()->setPlayTarget(12);
+    std::vector<std::string> outcomes;
+    callHook(level.processShowResult, true, [&] { outcomes.push_back("won"); }, [&] { outcomes.push_back("lost"); },
+             true);
+    callHook(level.processShowResult, false, nullptr, [&] { outcomes.push_back("lost"); }, true);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"won", "lost"}));
 }
 
 }  // namespace
