@@ -1,7 +1,10 @@
-// Frame cost of the heads-up layers at their busiest: ten paint splashes with their toasts in
-// flight, the top bar's one-second refresh and a gold roll in the same frames, over an empty
-// screen. The engine's own frame over the same scene without the layers is measured beside it.
-#include <benchmark/benchmark.h>
+// Ten paint splashes with their toasts in flight, the top bar's one-second refresh and a gold
+// roll in the same frames, over an empty screen; the same frames without the layers give the
+// engine's own share, and the difference is the layers' work (actions, refresh, visit).
+#include "HeadsUpBench.h"
+
+#include <cstdio>
+#include <ctime>
 
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
@@ -16,63 +19,70 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFrames = 1200;
+constexpr double kTargetMicros = 100.0;
 
-struct Stage {
+long long cpuNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Microseconds of CPU per frame over kFrames frames, with or without the layers.
+double framesCost(bool withLayers) {
     leveldriver::StateWorld world;
-    engine::Scene* scene = nullptr;
-
-    Stage() {
-        engine::Director* director = engine::Director::getInstance();
-        director->resetForTests();
-        world.begin(leveldriver::StateWorld::demoDataRoot());
-        engine::GLView* view = engine::GLView::create("bench");
-        view->setDesignResolution(1080, 1920);
-        director->setGLView(view);
-        scene = engine::Scene::create();
-        director->runScene(scene);
-        engine::Random::shared().seed(5489);
-        director->step(kFrame);
-    }
-    ~Stage() {
-        WPoolManager::getInstance()->resetForTests();
-        engine::Director::getInstance()->resetForTests();
-        world.end();
-    }
-};
-
-void busyFrames(benchmark::State& state, bool withLayers) {
-    Stage stage;
+    if (!world.begin(leveldriver::StateWorld::demoDataRoot())) return -1;
     engine::Director* director = engine::Director::getInstance();
-    NotificationLayer* notes = nullptr;
+    director->resetForTests();
+    engine::GLView* view = engine::GLView::create("bench");
+    view->setDesignResolution(1080, 1920);
+    director->setGLView(view);
+    engine::Scene* scene = engine::Scene::create();
+    director->runScene(scene);
+    engine::Random::shared().seed(5489);
     TopLayer* top = nullptr;
+    NotificationLayer* notes = nullptr;
     if (withLayers) {
         top = TopLayer::getInstance();
         notes = NotificationLayer::getInstance();
-        stage.scene->addChild(top, 49);
-        stage.scene->addChild(notes, 50);
+        scene->addChild(top, 49);
+        scene->addChild(notes, 50);
         top->setVisibleShowHealth(true, 0);
     }
-    int frame = 0;
-    for (auto _ : state) {
-        // Every two seconds of frame time: a new volley of splashes and a purchase to roll.
+    director->step(kFrame);
+    long long spent = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const long long start = cpuNanos();
+        // A volley every two seconds of frame time keeps ten splashes and their toasts flying.
         if (withLayers && frame % 120 == 0) {
             for (int i = 0; i < NotificationLayer::MAX_PAINTS; ++i) notes->_addPaint(engine::Vec2(), "f", "Friend");
             DatabaseController::getInstance()->addMoneyPurchase(25);
+            top->updateInformation();
         }
-        if (withLayers && frame % 60 == 0) top->updateInformation();
         director->step(kFrame);
-        ++frame;
+        spent += cpuNanos() - start;
     }
-    state.counters["paints"] = withLayers ? notes->getPaintCount() : 0;
     if (top) top->removeFromParent();
     if (notes) notes->removeFromParent();
     director->step(kFrame);
+    WPoolManager::getInstance()->resetForTests();
+    director->resetForTests();
+    world.end();
+    return static_cast<double>(spent) / kFrames / 1000.0;
 }
 
-void BM_HeadsUpLayersBusyFrame(benchmark::State& state) { busyFrames(state, true); }
-void BM_EmptyScreenFrame(benchmark::State& state) { busyFrames(state, false); }
-
-BENCHMARK(BM_HeadsUpLayersBusyFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EmptyScreenFrame)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
+
+int runHeadsUpBench() {
+    const double empty = framesCost(false);
+    const double busy = framesCost(true);
+    if (empty < 0 || busy < 0) {
+        std::fprintf(stderr, "heads-up layers: no scratch folder for the game state\n");
+        return 1;
+    }
+    std::printf("heads-up layers at their busiest, %d frames of 1/60 s\n", kFrames);
+    std::printf("  empty screen   %8.1f us CPU per frame\n", empty);
+    std::printf("  with layers    %8.1f us CPU per frame\n", busy);
+    std::printf("  layers' work   %8.1f us CPU per frame  (target: at most %.0f us)\n", busy - empty, kTargetMicros);
+    return 0;
+}
