@@ -305,6 +305,6 @@ const GateRow kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, FrontierGateTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<GateRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GateRow>& row) { return std::string(row.param.name); });
 
 }  // namespace
