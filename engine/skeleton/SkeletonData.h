@@ -2,6 +2,7 @@
 // Immutable once built; nodes made from the same files share one instance.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,6 +78,8 @@ public:
 // The deepest the format nests is about ten levels (a deform key's vertices inside an
 // animation); deeper text is refused.
 constexpr int kMaxSkeletonJsonDepth = 32;
+// An exported skeleton of a scene is a few hundred kilobytes; a file many times that is not one.
+constexpr std::size_t kMaxSkeletonJsonBytes = 8u * 1024 * 1024;
 
 // Fills `out` from skeleton JSON text; positions and sizes are multiplied by `scale`.
 // On failure returns false with a reason in `error`; `out` is then unspecified.

@@ -1,13 +1,11 @@
 // Reads the JSON subset described in FORMAT.md.
 #include <rapidjson/document.h>
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "engine/io/BoundedJson.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace engine {
@@ -15,48 +13,6 @@ namespace engine {
 namespace {
 
 using Value = rapidjson::Value;
-
-// Passes the parser's events on to the document while counting how deep the arrays and
-// objects nest; a level past the bound stops the parse.
-class DepthBoundHandler {
-public:
-    explicit DepthBoundHandler(rapidjson::Document& doc) : doc_(doc) {}
-    bool tooDeep() const { return tooDeep_; }
-
-    bool Null() { return doc_.Null(); }
-    bool Bool(bool b) { return doc_.Bool(b); }
-    bool Int(int i) { return doc_.Int(i); }
-    bool Uint(unsigned i) { return doc_.Uint(i); }
-    bool Int64(int64_t i) { return doc_.Int64(i); }
-    bool Uint64(uint64_t i) { return doc_.Uint64(i); }
-    bool Double(double d) { return doc_.Double(d); }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
-        return doc_.RawNumber(text, length, copy);
-    }
-    bool String(const char* text, rapidjson::SizeType length, bool copy) { return doc_.String(text, length, copy); }
-    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return doc_.Key(text, length, copy); }
-    bool StartObject() { return enter() && doc_.StartObject(); }
-    bool EndObject(rapidjson::SizeType members) {
-        --depth_;
-        return doc_.EndObject(members);
-    }
-    bool StartArray() { return enter() && doc_.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements) {
-        --depth_;
-        return doc_.EndArray(elements);
-    }
-
-private:
-    bool enter() {
-        if (++depth_ <= kMaxSkeletonJsonDepth) return true;
-        tooDeep_ = true;
-        return false;
-    }
-
-    rapidjson::Document& doc_;
-    int depth_ = 0;
-    bool tooDeep_ = false;
-};
 
 std::string text(const Value& object, const char* key, const std::string& fallback = "") {
     auto it = object.FindMember(key);
@@ -145,27 +101,8 @@ void readAnimation(const std::string& name, const Value& body, const SkeletonDat
 }  // namespace
 
 bool readSkeletonJson(const std::string& source, float scale, SkeletonData& out, std::string& error) {
-    // The iterative parser keeps its own stack; the handler bounds the depth of the document.
     rapidjson::Document doc;
-    DepthBoundHandler handler(doc);
-    rapidjson::ParseResult parsed;
-    auto generate = [&](rapidjson::Document&) {
-        rapidjson::MemoryStream memory(source.data(), source.size());
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> bytes(memory);
-        rapidjson::Reader reader;
-        parsed = reader.Parse<rapidjson::kParseIterativeFlag>(bytes, handler);
-        return !parsed.IsError();
-    };
-    doc.Populate(generate);
-    if (handler.tooDeep()) {
-        error = "nested deeper than " + std::to_string(kMaxSkeletonJsonDepth) + " levels at offset " +
-                std::to_string(parsed.Offset());
-        return false;
-    }
-    if (parsed.IsError()) {
-        error = "not valid JSON at offset " + std::to_string(parsed.Offset());
-        return false;
-    }
+    if (!parseBoundedJson(source, {kMaxSkeletonJsonDepth, kMaxSkeletonJsonBytes}, doc, error)) return false;
     if (!doc.IsObject()) {
         error = "the root is not an object";
         return false;

@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/image/Texture2D.h"
 #include "engine/image/TextureCache.h"
+#include "engine/io/BoundedJson.h"
 #include "engine/io/FileSystem.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -40,13 +41,15 @@ int loadSpriteSheet(const std::string& sheetFile, const std::string& textureFile
         log("sprite sheet not found: %s", sheetFile.c_str());
         return -1;
     }
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(data.asString().data(), data.asString().size());
     auto fail = [&](const char* why) {
         log("sprite sheet %s: %s", sheetFile.c_str(), why);
         return -1;
     };
-    if (doc.HasParseError() || !doc.IsObject()) return fail("not a JSON object");
+    rapidjson::Document doc;
+    std::string error;
+    if (!parseBoundedJson(data.asString(), {kMaxSpriteSheetDepth, kMaxSpriteSheetBytes}, doc, error))
+        return fail(error.c_str());
+    if (!doc.IsObject()) return fail("not a JSON object");
     auto frames = doc.FindMember("frames");
     if (frames == doc.MemberEnd() || !frames->value.IsObject()) return fail("no frames object");
 

@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/io/BoundedJson.h"
 #include "state/ServerProtocol.h"
 #include "toolkit/WSupport.h"
 
@@ -13,11 +14,11 @@ namespace {
 
 using Value = rapidjson::Value;
 
-// Replies are outside input: the iterative parser keeps deep nesting off the stack.
+// A reply past either bound is read as a garbled one: the caller's failure path is the same.
 bool parseArray(const std::string& body, rapidjson::Document& doc) {
     if (body.empty()) return false;
-    doc.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
-    return !doc.HasParseError() && doc.IsArray();
+    std::string error;
+    return engine::parseBoundedJson(body, {kMaxReplyDepth, kMaxReplyBytes}, doc, error) && doc.IsArray();
 }
 
 const Value* member(const Value& object, const char* name) {

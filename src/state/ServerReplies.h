@@ -1,8 +1,10 @@
 // Reading the game server's JSON replies into records. Every reply is an array of objects;
-// a body that is not one (an empty body is a failed transfer) is a parse failure (nullopt).
+// a body that is not one (an empty body is a failed transfer), or is past the bounds below, is
+// a parse failure (nullopt).
 // Members of the wrong type count as absent unless noted.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,14 @@
 #include "state/StructNewGame.h"
 
 namespace ServerReplies {
+
+// The deepest reply nests three levels (the poke list: array, object, array of strings); the
+// bound leaves room for a server that wraps its records once or twice more, and refuses text
+// nested deeper than any reply could be.
+constexpr int kMaxReplyDepth = 16;
+// The largest reply is a leaderboard or an avatar picture as text, well under a megabyte; a
+// body larger than this is read as a garbled one.
+constexpr std::size_t kMaxReplyBytes = 4u * 1024 * 1024;
 
 // "request_inapp": one offer per object. "money_code" (any number) gives the price "%.2f";
 // present but not a number it gives "0.00".

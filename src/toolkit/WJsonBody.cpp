@@ -4,6 +4,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/io/BoundedJson.h"
 #include "engine/io/FileSystem.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Node.h"
@@ -41,8 +42,8 @@ engine::PhysicsBody* WJsonBody::bodyFromData(engine::Node* node, const char* byt
 engine::PhysicsBody* WJsonBody::bodyFromString(engine::Node* node, const std::string& json, const std::string& name) {
     if (!node) return nullptr;
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) return nullptr;
+    std::string error;
+    if (!engine::parseBoundedJson(json, {kMaxDepth, kMaxBytes}, doc, error) || !doc.IsObject()) return nullptr;
     auto bodies = doc.FindMember("rigidBodies");
     if (bodies == doc.MemberEnd() || !bodies->value.IsArray()) return nullptr;
     for (const rapidjson::Value& entry : bodies->value.GetArray()) {

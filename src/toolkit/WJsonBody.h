@@ -4,7 +4,7 @@
 // The entry whose "name" matches gives one polygon shape per polygon, each point taken relative
 // to "origin" (point - origin, in the node's points; a missing origin is (0, 0)). A document that
 // does not parse, has members of the wrong type, a polygon of fewer than three points, or no
-// entry of that name gives no body. Parsed iteratively, so deep nesting cannot exhaust the stack.
+// entry of that name gives no body; so does a document past the bounds below.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,12 @@ class PhysicsBody;
 
 class WJsonBody {
 public:
+    // An export nests six levels (the root, "rigidBodies", an entry, "polygons", a polygon, a
+    // point); the bound leaves room for the shapes other editors add and refuses anything deeper.
+    static constexpr int kMaxDepth = 16;
+    // An export for the whole game's bodies is tens of kilobytes.
+    static constexpr std::size_t kMaxBytes = 4u * 1024 * 1024;
+
     static WJsonBody* getInstance();
 
     // Each attaches the body to `node` and returns it, or returns null and attaches nothing.

@@ -1,10 +1,15 @@
 // Request URLs as a standard web server reads them back, reply parsing and routing.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "state/GiftCombo.h"
 #include "state/HostNumber.h"
 #include "state/ServerProtocol.h"
 #include "state/ServerReplies.h"
+#include "support/engine/NestedJson.h"
+#include "support/engine/SmallStackThread.h"
 #include "tools/fake-server/ContentObjects.h"
 #include "tools/fake-server/QueryString.h"
 
@@ -120,14 +125,61 @@ TEST(ServerRepliesTest, OffersReadEveryMemberWithTypeRules) {
 }
 
 TEST(ServerRepliesTest, MalformedBodiesAreParseFailures) {
-    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    for (const std::string& body : {std::string(), std::string("not json"), std::string("{}"),
-                                   std::string("[1,"), deep.substr(0, 100000)}) {
-        EXPECT_FALSE(ServerReplies::parseOffers(body)) << body.substr(0, 20);
+    for (const std::string& body : {std::string(), std::string("not json"), std::string("{}"), std::string("[1,")}) {
+        EXPECT_FALSE(ServerReplies::parseOffers(body)) << body;
         EXPECT_FALSE(ServerReplies::parseLeaders(body));
         EXPECT_FALSE(ServerReplies::parsePoke(body));
     }
-    EXPECT_TRUE(ServerReplies::parseOffers(deep));  // deep nesting parses without exhausting the stack
+}
+
+// An avatar reply whose record carries `extra` as one more member.
+std::string avatarReplyWith(const std::string& extra) {
+    return R"([{"facebook_id": "7", "image": "p", "extra": )" + extra + "}]";
+}
+
+TEST(ServerRepliesTest, RepliesPastTheDepthOrSizeBoundAreReadAsGarbledOnesWithoutReachingTheStacksEnd) {
+    using testsupport::insideArrays;
+    constexpr int kHuge = 100000;
+    // The reply's array and record take two levels.
+    const std::string atTheBound = avatarReplyWith(insideArrays(ServerReplies::kMaxReplyDepth - 2, "0"));
+    const std::string bigImage(ServerReplies::kMaxReplyBytes - avatarReplyWith("0").size() + 1, 'x');
+    const std::string atTheSize = R"([{"facebook_id": "7", "image": ")" + bigImage + R"(", "extra": 0}])";
+    ASSERT_EQ(atTheSize.size(), ServerReplies::kMaxReplyBytes);
+    struct Case {
+        const char* label;
+        std::string body;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"a member nested to the bound", atTheBound, true},
+        {"a member one level deeper", avatarReplyWith(insideArrays(ServerReplies::kMaxReplyDepth - 1, "0")), false},
+        {"arrays at the root", insideArrays(kHuge, ""), false},
+        {"arrays inside a record", avatarReplyWith(insideArrays(kHuge, "0")), false},
+        {"objects inside a record",
+         avatarReplyWith(testsupport::repeated(R"({"a": )", kHuge) + "0" + testsupport::repeated("}", kHuge)), false},
+        {"unclosed arrays", testsupport::repeated("[", kHuge), false},
+        {"a body as large as the bound", atTheSize, true},
+        {"a body one byte larger", atTheSize + " ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::optional<ServerReplies::AvatarReply> avatar;
+        int othersRead = -1;
+        ASSERT_TRUE(testsupport::runOnSmallStack([&] {
+            avatar = ServerReplies::parseAvatar(c.body);
+            othersRead =
+                ServerReplies::parseOffers(c.body).has_value() + ServerReplies::parseNewGame(c.body).has_value() +
+                ServerReplies::parseLeaders(c.body).has_value() + ServerReplies::parsePoke(c.body).has_value() +
+                ServerReplies::parseFriendLevels(c.body).has_value() +
+                ServerReplies::parseInformation(c.body, "7").has_value();
+        }));
+        EXPECT_EQ(avatar.has_value(), c.reads);
+        EXPECT_EQ(othersRead, c.reads ? 6 : 0);
+        if (c.reads && avatar) {
+            EXPECT_EQ(avatar->id, "7");
+            EXPECT_EQ(avatar->image.size(), c.body == atTheSize ? bigImage.size() : 1u);
+        }
+    }
 }
 
 TEST(ServerRepliesTest, LeaderRowsDecodeNamesAndTheHeaderGivesTheLevel) {

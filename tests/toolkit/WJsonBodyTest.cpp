@@ -7,6 +7,8 @@
 #include "PictureFolder.h"
 #include "engine/physics/PhysicsBody.h"
 #include "support/engine/EngineFixture.h"
+#include "support/engine/NestedJson.h"
+#include "support/engine/SmallStackThread.h"
 #include "toolkit/WJsonBody.h"
 
 using engine::Vec2;
@@ -48,7 +50,6 @@ TEST_F(JsonBodyTest, JsonBodyGivesThePolygonsOfTheNamedEntry) {
 }
 
 TEST_F(JsonBodyTest, DamagedDocumentsGiveNoBody) {
-    std::string deep(100000, '[');
     const std::string documents[] = {
         "{ \"rigidBodies\": [ ",
         "[]",
@@ -57,7 +58,6 @@ TEST_F(JsonBodyTest, DamagedDocumentsGiveNoBody) {
         R"({"rigidBodies": [ {"name": "crate", "polygons": [ [ {"x": 0}, {"x": 1, "y": 0}, {"x": 1, "y": 1} ] ] } ]})",
         R"({"rigidBodies": [ {"name": "crate", "origin": 3, "polygons": []} ]})",
         R"({"rigidBodies": [ {"name": "rock", "polygons": []} ]})",  // no entry of that name
-        deep,
     };
     for (const std::string& doc : documents) {
         engine::Node* node = engine::Node::create();
@@ -66,6 +66,48 @@ TEST_F(JsonBodyTest, DamagedDocumentsGiveNoBody) {
     }
     EXPECT_EQ(WJsonBody::getInstance()->bodyFromFile(engine::Node::create(), "missing.json", "crate"), nullptr);
     EXPECT_EQ(WJsonBody::getInstance()->bodyFromString(nullptr, kBodies, "crate"), nullptr);
+}
+
+// The crate of one triangle, its entry carrying `extra` as one more member.
+std::string crateWith(const std::string& extra) {
+    return R"({"rigidBodies": [ {"name": "crate", "extra": )" + extra +
+           R"(, "polygons": [ [ {"x": 0, "y": 0}, {"x": 1, "y": 0}, {"x": 1, "y": 1} ] ] } ]})";
+}
+
+TEST_F(JsonBodyTest, DocumentsPastTheDepthOrSizeBoundGiveNoBodyAndSpareTheStack) {
+    using testsupport::insideArrays;
+    constexpr int kHuge = 100000;
+    struct Case {
+        const char* label;
+        std::string json;
+        bool gives;
+    };
+    // The root, "rigidBodies" and the entry take three levels.
+    const Case cases[] = {
+        {"a member nested to the bound", crateWith(insideArrays(WJsonBody::kMaxDepth - 3, "0")), true},
+        {"a member one level deeper", crateWith(insideArrays(WJsonBody::kMaxDepth - 2, "0")), false},
+        {"arrays inside an entry", crateWith(insideArrays(kHuge, "0")), false},
+        {"objects at the root", testsupport::repeated(R"({"a": )", kHuge) + "0" + testsupport::repeated("}", kHuge),
+         false},
+        {"a document as large as the bound",
+         crateWith("0") + std::string(WJsonBody::kMaxBytes - crateWith("0").size(), ' '), true},
+        {"a document one byte larger",
+         crateWith("0") + std::string(WJsonBody::kMaxBytes - crateWith("0").size() + 1, ' '), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::Node* node = engine::Node::create();
+        engine::PhysicsBody* body = nullptr;
+        auto read = [&] { body = WJsonBody::getInstance()->bodyFromString(node, c.json, "crate"); };
+        // A body is attached on the frame loop's thread; a refused document never gets that far.
+        if (c.gives) {
+            read();
+        } else {
+            ASSERT_TRUE(testsupport::runOnSmallStack(read));
+        }
+        EXPECT_EQ(body != nullptr, c.gives);
+        EXPECT_EQ(engine::PhysicsBody::of(node), body);
+    }
 }
 
 }  // namespace

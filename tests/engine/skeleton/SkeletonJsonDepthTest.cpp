@@ -1,5 +1,6 @@
 // Deeply nested skeleton text: refused past the format's depth, at the root as inside an
-// animation, without the parse or the walk over the keys reaching the end of a small stack.
+// animation, without the parse or the walk over the keys reaching the end of a small stack;
+// over-long text refused before it is parsed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "engine/skeleton/SkeletonDataCache.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "support/engine/EngineFixture.h"
+#include "support/engine/NestedJson.h"
 #include "support/engine/SmallStackThread.h"
 #include "tools/testsupport/ScratchFolder.h"
 
@@ -19,11 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string repeated(const char* piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
+using testsupport::repeated;
 
 // `arrays` nested arrays around one key at 2 s, under animations / idle / bones: the key
 // object sits at a depth of arrays + 4.
@@ -69,6 +67,17 @@ TEST(SkeletonJsonDepth, NestingPastTheFormatsDepthIsRefusedAtTheRootAndInsideAnA
                 << error;
         }
     }
+}
+
+TEST(SkeletonJsonDepth, TextLargerThanTheBoundIsRefusedAndTextOfTheBoundsSizeReads) {
+    const std::string skeleton = animationWithNestedKey(1);
+    const std::string padded = skeleton + std::string(kMaxSkeletonJsonBytes - skeleton.size(), ' ');
+    SkeletonData data;
+    std::string error;
+    EXPECT_TRUE(readSkeletonJson(padded, 1.f, data, error)) << error;
+    SkeletonData tooLarge;
+    EXPECT_FALSE(readSkeletonJson(padded + " ", 1.f, tooLarge, error));
+    EXPECT_EQ(error, "larger than " + std::to_string(kMaxSkeletonJsonBytes) + " bytes");
 }
 
 class SkeletonJsonDepthNode : public testsupport::EngineFixture {

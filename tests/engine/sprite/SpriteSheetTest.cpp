@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/fixtures/ImageWriter.h"
 #include "engine/image/TextureCache.h"
 #include "engine/io/FileSystem.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/sprite/SpriteSheet.h"
-#include "tools/testsupport/ScratchFolder.h"
 #include "support/engine/EngineFixture.h"
+#include "support/engine/NestedJson.h"
+#include "support/engine/SmallStackThread.h"
+#include "tools/testsupport/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -58,6 +62,49 @@ TEST_F(SpriteSheetTest, DamagedSheetsAddNothing) {
     EXPECT_EQ(loadSpriteSheet("ui/missing.json", "ui/atlas.png"), -1);
     folder.write("ui/nopic.json", R"({"frames": {}})");
     EXPECT_EQ(loadSpriteSheet("ui/nopic.json", ""), -1);
+}
+
+// A sheet of one frame "a" whose entry carries `extra` as one more member.
+std::string sheetWith(const std::string& extra) {
+    return R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 4, "h": 4}, "extra": )" + extra + "}}}";
+}
+
+TEST_F(SpriteSheetTest, SheetsPastTheDepthOrSizeBoundAddNothingWithOneLineAndSpareTheStack) {
+    using testsupport::insideArrays;
+    constexpr int kHuge = 100000;
+    const std::string deepest = "nested deeper than " + std::to_string(kMaxSpriteSheetDepth) + " levels";
+    const std::string larger = "larger than " + std::to_string(kMaxSpriteSheetBytes) + " bytes";
+    struct Case {
+        const char* label;
+        std::string sheet;
+        std::string reason;  // empty: the frame is added
+    };
+    // The root, "frames" and the entry take three levels.
+    const Case cases[] = {
+        {"a member nested to the bound", sheetWith(insideArrays(kMaxSpriteSheetDepth - 3, "0")), ""},
+        {"a member one level deeper", sheetWith(insideArrays(kMaxSpriteSheetDepth - 2, "0")), deepest},
+        {"arrays at the root", insideArrays(kHuge, ""), deepest},
+        {"arrays inside a frame", sheetWith(insideArrays(kHuge, "0")), deepest},
+        {"unclosed objects inside a frame", sheetWith(testsupport::repeated(R"({"a": )", kHuge)), deepest},
+        {"a sheet larger than the bound", sheetWith("0") + std::string(kMaxSpriteSheetBytes, ' '), larger},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        folder.write("ui/deep.json", c.sheet);
+        logs().clear();
+        int added = 0;
+        ASSERT_TRUE(testsupport::runOnSmallStack([&] { added = loadSpriteSheet("ui/deep.json", "ui/atlas.png"); }));
+        if (c.reason.empty()) {
+            EXPECT_EQ(added, 1);
+            EXPECT_NE(SpriteFrameCache::getInstance()->find("a"), nullptr);
+            SpriteFrameCache::getInstance()->removeAll();
+            continue;
+        }
+        EXPECT_EQ(added, -1);
+        EXPECT_EQ(SpriteFrameCache::getInstance()->count(), 0u);
+        ASSERT_EQ(logs().lines().size(), 1u);
+        EXPECT_EQ(logs().lines()[0].rfind("sprite sheet ui/deep.json: " + c.reason, 0), 0u) << logs().lines()[0];
+    }
 }
 
 }  // namespace
