@@ -33,6 +33,8 @@ struct VolumeCase {
     const char* frameAfter;   // image after the tap
 };
 
+void PrintTo(const VolumeCase& c, std::ostream* out) { *out << c.button << " at " << c.stored; }
+
 class HomeVolumeButtons : public ::testing::TestWithParam<VolumeCase> {};
 
 TEST_P(HomeVolumeButtons, ATapTogglesTheStoredVolumeAndTheClickFollowsTheChange) {

@@ -21,6 +21,10 @@ struct FrameCase {
     const char* dataDir;  // under the build tree; "" for the plain demo tree
 };
 
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << (c.dataDir[0] != '\0' ? " packed" : "");
+}
+
 class LaunchOverFrameSizes : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(LaunchOverFrameSizes, SetsThePortraitDesignSizeAndBuildsTheRootInItsOrder) {

@@ -102,6 +102,8 @@ struct CounterCase {
     int images;
 };
 
+void PrintTo(const CounterCase& c, std::ostream* out) { *out << "counters " << c.avatars << ", " << c.images; }
+
 class SplashDownloadCounters : public ::testing::TestWithParam<CounterCase> {};
 
 TEST_P(SplashDownloadCounters, DeleteOnlyTheCountedDownloadsAndBootWithinTheNormalTime) {
