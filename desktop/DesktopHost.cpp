@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/platform/GLView.h"
 #include "scenes/BaseScene.h"
+#include "scenes/HeadsUpEvents.h"
 #include "scenes/SplashScene.h"
 #include "state/DatabaseController.h"
 #include "state/GameHostStandIn.h"
@@ -64,7 +65,7 @@ int levelCount(const DatabaseController& state, bool tutorial) {
 DesktopHost::DesktopHost(const HostOptions& options, std::vector<ScriptedTouch> touches)
     : options_(options), touches_(std::move(touches)) {}
 
-DesktopHost::~DesktopHost() = default;
+DesktopHost::~DesktopHost() { headsup::setListener(nullptr); }
 
 void DesktopHost::event(const char* kind, const std::string& text) {
     const engine::Director* director = engine::Director::getInstance();
@@ -87,6 +88,8 @@ void DesktopHost::start() {
     boot.offline = options_.offline;
     boot.loggedInId = options_.loggedInId;
     boot_.prepare(boot);
+    // Boxes, toasts, purchase results and the frontier gate, as the player sees them.
+    headsup::setListener([this](const char* kind, const std::string& text) { event(kind, text); });
     if (!boot_.launch()) {
         event("launch", "refused");
         return;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "HeadsUpBench.h"
 #include "desktop/GameBoot.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -132,5 +133,7 @@ int main(int argc, char** argv) {
         waitpid(child, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
     }
+    // In this process, which has booted nothing.
+    failures += runHeadsUpBench();
     return failures == 0 ? 0 : 1;
 }

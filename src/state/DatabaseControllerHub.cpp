@@ -369,9 +369,10 @@ void DatabaseController::_endRequestPokeMyServer(const std::string& body) {
             setPokeTurn(credits, 0);
             fireListener(helper->pokeSetListener, reply->result, reply->fbWasPoke);
         } else if (reply->action == "clear_poke_me") {
+            // A clear the server refused is no clear: the gate must not take the gold for it.
             if (auto once = std::move(helper->clearPokeOnce)) {
                 helper->clearPokeOnce = nullptr;
-                once(true);
+                once(reply->result);
             }
         }
     }

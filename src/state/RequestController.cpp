@@ -108,11 +108,15 @@ void RequestController::requestInformation() {
 
 void RequestController::requestPoke() {
     WHelper* helper = WHelper::getInstance();
-    if (!helper->isNetworked()) return;
+    if (!helper->isNetworked()) {
+        answerUnsentPoke();
+        return;
+    }
     stopPokePoll();
     const std::string id = ownId();
     if (id == "UNKNOW") {
         armPokePoll(kPokeReplyDelay);
+        answerUnsentPoke();
         return;
     }
     _addRequest(ServerProtocol::requestPrefix() +
@@ -123,9 +127,11 @@ void RequestController::requestPoke() {
 void RequestController::requestPokeMyServer(const std::string& targets, const std::string& action,
                                             const std::string& content) {
     WHelper* helper = WHelper::getInstance();
-    if (!helper->isNetworked()) return;
     const std::string id = ownId();
-    if (id == "UNKNOW") return;
+    if (!helper->isNetworked() || id == "UNKNOW") {
+        answerUnsentPoke();
+        return;
+    }
     std::string url = ServerProtocol::requestPrefix() +
                       ServerProtocol::pokeSetRequest(
                           helper->getDevicesId(), id, targets,
@@ -135,6 +141,24 @@ void RequestController::requestPokeMyServer(const std::string& targets, const st
     stopPokePoll();
     _addRequest(url);
 }
+
+void RequestController::answerUnsentPoke() {
+    // Whoever waits on a poke reply would otherwise wait for ever: answer as a failed reply does,
+    // on a later step so that the caller has returned first.
+    WHelper* helper = WHelper::getInstance();
+    auto pokeReply = std::move(helper->pokeReplyOnce);
+    auto clearPoke = std::move(helper->clearPokeOnce);
+    helper->pokeReplyOnce = nullptr;
+    helper->clearPokeOnce = nullptr;
+    if (!pokeReply && !clearPoke) return;
+    engine::Director::getInstance()->getScheduler()->postToGLThread(
+        [pokeReply = std::move(pokeReply), clearPoke = std::move(clearPoke)] {
+            if (pokeReply) pokeReply(false);
+            if (clearPoke) clearPoke(false);
+        });
+}
+
+double RequestController::getReplyTimeout() const { return connectTimeout_ + totalTimeout_ + kReplyTimeoutMargin; }
 
 void RequestController::requestLeaderboardMyFriend(const std::string& ids) {
     WHelper* helper = WHelper::getInstance();

@@ -40,6 +40,9 @@ public:
 
     // Seconds; every transfer started afterwards fails after them (the downloader's time-outs).
     void setTimeouts(double connectSeconds, double totalSeconds);
+    // Seconds after which a caller waiting on a reply may give up on it: both transfer
+    // time-outs and a margin for the queue ahead of it.
+    double getReplyTimeout() const;
 
     std::size_t waitingCount() const { return queue.size(); }
     bool isBusy() const { return busy; }
@@ -59,6 +62,10 @@ private:
     void stopPokePoll();
     void armPokePoll(float seconds);
     std::string ownId() const;
+    // A poke request that sends nothing answers both poke slots false, as a failed reply would.
+    void answerUnsentPoke();
+
+    static constexpr double kReplyTimeoutMargin = 5;
 
     std::deque<std::string> queue;
     bool busy = false;

@@ -8,6 +8,9 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/platform/GLView.h"
+#include "scenes/BaseScene.h"
+#include "scenes/NotificationLayer.h"
+#include "scenes/TopLayer.h"
 #include "support/engine/EngineFixture.h"
 
 #include "tools/fake-server/FakeGameServer.h"
@@ -246,6 +249,36 @@ TEST_F(DesktopHostBoot, BootsTheStateFromTheDemoDataAndSendsTheFirstBatchToTheFa
     for (const auto& line : logs().lines()) {
         EXPECT_EQ(line.find("key="), std::string::npos) << line;
     }
+}
+
+TEST_F(DesktopHostBoot, PrintsTheBoxesToastsPurchasesAndGateTheHeadsUpLayersShow) {
+    const char* data = std::getenv("GAME_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    HostOptions options;
+    options.dataDir = data;
+    testsupport::ScratchFolder scratch("desktop-heads-up");
+    options.writableDir = scratch / "writable";
+    desktop::DesktopHost host(options, {});
+    host.start();
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        host.advance(1);
+        return BaseScene::onRunningScene() != nullptr;
+    }, 20.0));
+    TopLayer* top = TopLayer::getInstance();
+    top->setVisibleMail(true, false);
+    top->setVisibleMail(false, false);
+    NotificationLayer::getInstance()->notificationAddPokeServer(2);
+    top->setContentPurchase("Card declined");
+    top->setPurchaseState(PURCHASE_FAILED);
+    NotificationLayer::getInstance()->processShowResult(false, nullptr, nullptr, true);
+    host.advance(1);
+    EXPECT_TRUE(anyLineEndsWith(" dialog BoxMail shown"));
+    EXPECT_TRUE(anyLineEndsWith(" dialog BoxMail hidden"));
+    bool toast = false;
+    for (const auto& line : logs().lines()) toast = toast || line.find(" toast ") != std::string::npos;
+    EXPECT_TRUE(toast);
+    EXPECT_TRUE(anyLineEndsWith(" purchase 1 Card declined"));
+    EXPECT_TRUE(anyLineEndsWith(" gate cancel"));
 }
 
 }  // namespace

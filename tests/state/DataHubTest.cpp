@@ -371,6 +371,17 @@ TEST_F(DataHubTest, PokeActionsUpdateCreditsAndListeners) {
     EXPECT_EQ(cleared, (std::vector<bool>{false, true}));
 }
 
+TEST_F(DataHubTest, AClearTheServerRefusesReachesItsWaiterAsRefused) {
+    loginAs("me");
+    server->setClearPokeResult(false);
+    std::vector<bool> cleared;
+    WHelper::getInstance()->clearPokeOnce = [&](const bool& ok) { cleared.push_back(ok); };
+    client()->requestPokeMyServer("", "clear_poke_me", "");
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(cleared, std::vector<bool>{false});
+    EXPECT_FALSE(WHelper::getInstance()->clearPokeOnce);
+}
+
 TEST_F(DataHubTest, MailFetchWithoutMailEndsWithAnEmptyList) {
     loginAs("me");
     host.scriptMails({{"s1", "Sam", "hi", "send_live_to_friend", "r1", 11},

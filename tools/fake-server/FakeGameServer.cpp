@@ -252,6 +252,11 @@ std::vector<Poke> FakeGameServer::pokesFor(const std::string& target) const {
     return state_.pokesFor(target);
 }
 
+void FakeGameServer::setClearPokeResult(bool result) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    state_.clearPokeResult = result;
+}
+
 void FakeGameServer::setPokeTimeText(const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
     state_.pokeTimeText = text;

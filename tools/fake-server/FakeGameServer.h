@@ -87,6 +87,8 @@ public:
     long long addPoke(const Poke& poke);
     std::vector<Poke> pokesFor(const std::string& target) const;
     void setPokeTimeText(const std::string& text);
+    // The "result" answered to "clear_poke_me" (true unless set); a false one clears nothing.
+    void setClearPokeResult(bool result);
 
     // What arrived, decoded. The count includes entries dropped from the log.
     std::vector<LoggedRequest> requests() const;

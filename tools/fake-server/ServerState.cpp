@@ -339,7 +339,9 @@ Reply ServerState::pokeSet(const std::string& me, const QueryParams& params, boo
         return jsonReply(buffer);
     }
 
-    if (action == "clear_poke_me") {
+    if (action == "clear_poke_me" && !clearPokeResult) {
+        result = false;
+    } else if (action == "clear_poke_me") {
         pokes_.erase(std::remove_if(pokes_.begin(), pokes_.end(), [&](const Poke& p) { return p.target == me; }),
                      pokes_.end());
     } else {

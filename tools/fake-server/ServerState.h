@@ -37,6 +37,7 @@ public:
     std::map<std::string, Player> players;
     std::set<std::string> pinnedInformation;  // answered as they are; progress objects ignored
     std::string pokeTimeText;  // "pokedTime" of recorded pokes; "" means the current Unix time
+    bool clearPokeResult = true;  // the "result" of a "clear_poke_me"; false keeps the pokes
 
 private:
     Reply inapp(bool wrongTypes) const;

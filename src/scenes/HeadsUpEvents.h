@@ -1,0 +1,17 @@
+// One listener told what the heads-up layers show: a box shown or hidden ("dialog"), a toast
+// ("toast"), a purchase result ("purchase") and the frontier gate's notices and outcome
+// ("gate"). The desktop host prints them; the game itself installs none.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace headsup {
+
+using Listener = std::function<void(const char* kind, const std::string& text)>;
+
+void setListener(Listener listener);
+// Tells the listener, when one is set.
+void report(const char* kind, const std::string& text);
+
+}  // namespace headsup
