@@ -24,6 +24,7 @@
 #include "dialogs/BoxThemeSelect.h"
 #include "dialogs/BoxWebContent.h"
 #include "dialogs/DialogFrame.h"
+#include "dialogs/DialogHooks.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Creation.h"
 #include "engine/director/Director.h"
@@ -99,6 +100,15 @@ TopLayer::~TopLayer() {
     level.isResultBoxShown = nullptr;
     level.setVisibleResult = nullptr;
     level.setVisibleBoosterItem = nullptr;
+    // The rows of the boxes this layer owns.
+    level.introSetMission = nullptr;
+    level.setPauseCallbacks = nullptr;
+    level.resultShowStar = nullptr;
+    level.resultSetScore = nullptr;
+    level.resultSetReward = nullptr;
+    level.resultSetPercent = nullptr;
+    level.resultSetMissionFailed = nullptr;
+    level.resultSetCallbacks = nullptr;
 }
 
 bool TopLayer::isTall() const {
@@ -229,6 +239,8 @@ void TopLayer::registerHooks() {
     level.isResultBoxShown = [this] { return boxResult != nullptr && boxResult->isVisible(); };
     level.setVisibleResult = [this](bool visible, bool keep) { setVisibleResult(visible, keep); };
     level.setVisibleBoosterItem = [this](bool visible, bool keep) { setVisibleBoosterItem(visible, keep); };
+    // The intro, pause and result boxes are this layer's: their rows reach them through it.
+    installDialogHooks(level);
 }
 
 bool TopLayer::onDimTouchBegan(engine::Touch*, engine::Event*) {
