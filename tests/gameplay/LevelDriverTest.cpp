@@ -212,7 +212,14 @@ TEST_P(DemoSweepTest, EndsWonOrLostWithACleanBoard) {
     expectCleanEnd(result);
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoLevels, DemoSweepTest, ::testing::Range(1, DEMO_LEVELS + 1));
+// A play under the address sanitizer costs about 250 times a release one, so that build plays
+// every eighth level (a memory fault shows on any of them) and the release build plays them all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSweepStep = 8;
+#else
+constexpr int kSweepStep = 1;
+#endif
+INSTANTIATE_TEST_SUITE_P(DemoLevels, DemoSweepTest, ::testing::Range(1, DEMO_LEVELS + 1, kSweepStep));
 
 TEST(LevelSceneSources, NoMemberIsLeftUnbuilt) {
     const char* root = std::getenv("GAME_SOURCE_DIR");
