@@ -9,7 +9,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
-#include "engine/core/Scheduler.h"
 #include "engine/io/FileSystem.h"
 #include "engine/platform/GLView.h"
 #include "state/GameHostStandIn.h"
@@ -84,8 +83,9 @@ void GameBoot::waitForServerReply() const {
     if (!server_) return;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     RequestController* client = RequestController::getInstance();
-    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-    while (client->isBusy() && scheduler->postedCount() == 0 && std::chrono::steady_clock::now() < limit) {
+    // Waits for the client's own transfer only: anything else posted meanwhile (a host callback,
+    // a picture) must not end the wait early, or the reply would land a frame later in some runs.
+    while (client->isAwaitingReply() && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }

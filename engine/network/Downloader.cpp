@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <set>
 
 #include "engine/base/Creation.h"
 #include "engine/base/Log.h"
@@ -28,6 +29,21 @@ std::mutex& transportMutex() {
     static std::mutex m;
     return m;
 }
+
+// Transfers whose result a transport has posted but the GL thread has not delivered yet: the
+// posting happens on the transports' threads.
+std::mutex& postedMutex() {
+    static std::mutex m;
+    return m;
+}
+std::set<std::uint64_t>& postedTransfers() {
+    static std::set<std::uint64_t> ids;
+    return ids;
+}
+void forgetPosted(std::uint64_t id) {
+    std::lock_guard<std::mutex> lock(postedMutex());
+    postedTransfers().erase(id);
+}
 std::shared_ptr<Transport>& transportSlot() {
     static std::shared_ptr<Transport> t = std::make_shared<CurlTransport>();
     return t;
@@ -45,6 +61,7 @@ std::shared_ptr<Transport> currentTransport() {
 }
 
 void deliverTransfer(std::uint64_t id, TransferResult result) {
+    forgetPosted(id);
     auto it = owners().find(id);
     if (it == owners().end()) return;  // cancelled, destroyed or shut down since
     RefPtr<Downloader> keep(it->second);  // the callback may release its downloader
@@ -64,6 +81,14 @@ Downloader::~Downloader() { cancelAll(); }
 
 Downloader* Downloader::create() {
     return autoreleasedOrNull(new (std::nothrow) Downloader(), true);
+}
+
+bool Downloader::hasResultWaiting() const {
+    std::lock_guard<std::mutex> lock(postedMutex());
+    for (const Pending& p : pending_) {
+        if (postedTransfers().count(p.id) != 0) return true;
+    }
+    return false;
 }
 
 void Downloader::setTimeouts(double connectSeconds, double totalSeconds) {
@@ -88,6 +113,10 @@ DownloadTask Downloader::start(const std::string& url, const std::string& storag
     owners()[id] = this;
     Scheduler* scheduler = Scheduler::getMain();
     auto post = [scheduler, id](TransferResult result) {
+        {
+            std::lock_guard<std::mutex> lock(postedMutex());
+            postedTransfers().insert(id);
+        }
         scheduler->postToGLThread([id, r = std::move(result)]() mutable { deliverTransfer(id, std::move(r)); });
     };
 

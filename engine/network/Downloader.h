@@ -43,6 +43,9 @@ public:
     // Aborts every transfer of this downloader; none of them delivers anything.
     void cancelAll();
     std::size_t pendingCount() const { return pending_.size(); }
+    // True once a transfer of this downloader has finished and its callback waits for the
+    // posted-functions phase: a caller that steps frames can wait for exactly this.
+    bool hasResultWaiting() const;
 
 private:
     struct Pending {

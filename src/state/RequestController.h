@@ -46,6 +46,11 @@ public:
 
     std::size_t waitingCount() const { return queue.size(); }
     bool isBusy() const { return busy; }
+    // A transfer of the client is on the wire and its result has not come back yet (once it has,
+    // it waits for the next frame's posted-functions phase).
+    bool isAwaitingReply() const {
+        return busy && downloader_ && downloader_->pendingCount() != 0 && !downloader_->hasResultWaiting();
+    }
 
     // Test builds: drop the queue, the transfer in flight and the settings of the last run.
     static void resetForTests();

@@ -104,6 +104,23 @@ TEST_F(DownloaderTest, RepliesArriveOnlyInsideStepWithExactBytesAndUrl) {
     EXPECT_EQ(d->pendingCount(), 0u);
 }
 
+TEST_F(DownloaderTest, AFinishedTransferIsSeenWaitingUntilTheFrameThatDeliversIt) {
+    server.route("/one", {200, "1"});
+    RefPtr<Downloader> mine(make());
+    mine->release();
+    RefPtr<Downloader> other(make());
+    other->release();
+    EXPECT_FALSE(mine->hasResultWaiting());
+    mine->startDataTask(server.url("/one"));
+    // No frame runs while waiting: the result is posted by the transfer thread, not delivered.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return mine->hasResultWaiting(); }, 30.0));
+    EXPECT_FALSE(other->hasResultWaiting()) << "a result waits for its own downloader only";
+    EXPECT_TRUE(outcomes.empty());
+    step();
+    EXPECT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(mine->hasResultWaiting());
+}
+
 TEST_F(DownloaderTest, TimeOutAndTooLarge) {
     testsupport::LoopbackHttpServer::Route hang;
     hang.hang = true;
