@@ -1,6 +1,6 @@
 // The boxes of the level's road in a booted game, shown and closed by the real top bar: the
-// level-information box's booster slots leading to the shop and back, the result box's next
-// button on both sides of the last level, the quit and buy-moves boxes through their setters,
+// level-information box's play and booster slots, the result box's pages on the top bar and its
+// next button on both sides of the last level, the quit and buy-moves boxes through their setters,
 // and the result line the heads-up listener is told at the end of a level.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/BoxBoosterItems.h"
+#include "dialogs/BoxBuyHeath.h"
 #include "dialogs/BoxBuyMoves.h"
 #include "dialogs/BoxMissionMap.h"
 #include "dialogs/BoxQuitLevel.h"
@@ -18,9 +19,11 @@
 #include "scenes/HeadsUpEvents.h"
 #include "scenes/TopLayer.h"
 #include "state/DatabaseController.h"
+#include "state/LivesClock.h"
 #include "support/scenes/BootHarness.h"
 #include "support/ui/NodeTouches.h"
 #include "toolkit/WButtonSprite.h"
+#include "toolkit/WSkeleton.h"
 
 namespace {
 
@@ -85,6 +88,59 @@ TEST_F(TopBarRoadTest, EveryBoosterSlotSwapsTheBoxForTheShopAndTheShopsAfterClos
         EXPECT_FALSE(shop->isVisible());
         EXPECT_FALSE(shop->onAfterClose) << "the way back is not left behind for the next showing";
     }
+}
+
+TEST_F(TopBarRoadTest, PlayWithALifeLeftStartsTheLevelAndSpendsOneAndWithoutOneOpensTheLivesBox) {
+    struct Case {
+        bool livesLeft;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.livesLeft ? "lives left" : "no life left");
+        if (c.livesLeft) {
+            while (db()->getNowHeath() < lives::kMaxLives) db()->addHeath();
+        } else {
+            while (db()->getNowHeath() > 0) db()->subHeath();
+        }
+        const int lives = db()->getNowHeath();
+        db()->setPlayTarget(1);
+        top_->setVisibleInformationMap(true, false);
+        game_->runFor(kSlide);
+        tapNode(top_->boxMissionMap->getPlayButton());
+        if (c.livesLeft) {
+            EXPECT_TRUE(game_->runUntilScreen(SCENE_LEVEL));
+            EXPECT_EQ(game_->screen()->getTag(), SCENE_LEVEL);
+            EXPECT_EQ(db()->getNowHeath(), lives - 1);
+        } else {
+            game_->runFor(kSlide);
+            EXPECT_TRUE(up(top_->boxBuyHeath));
+            EXPECT_EQ(game_->screen()->getTag(), SCENE_HOME);
+        }
+        EXPECT_FALSE(top_->boxMissionMap->isVisible());
+    }
+}
+
+TEST_F(TopBarRoadTest, TheWinPutsTheDancingDogOnTheTopBarAndTheLossTheSadCat) {
+    db()->setNowTarget(300, true);
+    db()->setPlayTarget(8);
+    top_->setVisibleResult(true, false);
+    BoxResult* box = top_->boxResult;
+    ASSERT_NE(box, nullptr);
+    SkeletonAnimationCustom* animal = top_->getResultSkeleton();
+    ASSERT_NE(animal, nullptr);
+    struct Case {
+        int stars;
+        const char* animation;
+    };
+    for (const Case& c : {Case{2, "nhay"}, Case{-1, "buon"}}) {
+        SCOPED_TRACE(c.animation);
+        box->showStar(0.5f, c.stars, true);
+        game_->runFor(kSlide);
+        EXPECT_TRUE(animal->isVisible());
+        EXPECT_EQ(animal->getAnimationName(), c.animation);
+    }
+    top_->setVisibleResult(false, false);
+    game_->runFor(kSlide);
+    EXPECT_FALSE(animal->isVisible()) << "the animal leaves with the box";
 }
 
 TEST_F(TopBarRoadTest, NextRunsTheLevelsCallbackUpToTheLastLevelAndAfterItGoesToTheMap) {
