@@ -88,7 +88,7 @@ void DesktopHost::start() {
     boot.offline = options_.offline;
     boot.loggedInId = options_.loggedInId;
     boot_.prepare(boot);
-    // Boxes, toasts, purchase results and the frontier gate, as the player sees them.
+    // Boxes, toasts, purchase results, the frontier gate and level results, as the player sees them.
     headsup::setListener([this](const char* kind, const std::string& text) { event(kind, text); });
     if (!boot_.launch()) {
         event("launch", "refused");

@@ -1,9 +1,11 @@
 // Costs of the dialog frame and of the boxes of the level's road: a list box's showing with its
-// fill, and a leaderboard reply of 1,000 entries reaching the level-information and result boxes.
+// fill, each box of the road opened and closed by the top bar, and a leaderboard reply of 1,000
+// entries reaching the level-information and result boxes.
 // Heap allocations are counted by this program's own operator new.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -17,6 +19,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 #include "level_driver/GameplayWorld.h"
+#include "scenes/TopLayer.h"
 #include "state/DatabaseController.h"
 #include "state/ServerProtocol.h"
 #include "toolkit/WLabel.h"
@@ -113,6 +116,54 @@ void BM_FrameBoxShowingWithFiftyRows(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameBoxShowingWithFiftyRows)->Unit(benchmark::kMicrosecond);
+
+// Frames of one slide in or out of the top bar's boxes, with a margin.
+constexpr int kSlideFrames = 21;
+using Setter = void (TopLayer::*)(const bool&, const bool&);
+
+// One box of the road opened and closed by its top-bar setter, the frames of both slides
+// included: the first showing (the box is made then) and the cycles after it, with the heap
+// allocations of each cycle and how much the last cycle's count exceeds the first's.
+void BM_OpenAndCloseThroughTheTopBar(benchmark::State& state, Setter setter) {
+    DialogWorld w;
+    TopLayer* top = TopLayer::getInstance();
+    engine::Director::getInstance()->getRunningScene()->addChild(top, 49);
+    const auto start = std::chrono::steady_clock::now();
+    (top->*setter)(true, false);
+    DialogWorld::frames(kSlideFrames);
+    const std::chrono::duration<double, std::micro> first = std::chrono::steady_clock::now() - start;
+    (top->*setter)(false, false);
+    DialogWorld::frames(kSlideFrames);
+    long long total = 0;
+    long long firstCycle = -1;
+    long long lastCycle = 0;
+    for (auto _ : state) {
+        const long long before = allocations.load();
+        (top->*setter)(true, false);
+        DialogWorld::frames(kSlideFrames);
+        (top->*setter)(false, false);
+        DialogWorld::frames(kSlideFrames);
+        lastCycle = allocations.load() - before;
+        if (firstCycle < 0) firstCycle = lastCycle;
+        total += lastCycle;
+    }
+    state.counters["first_showing_us"] = first.count();
+    state.counters["allocs/cycle"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
+    state.counters["alloc_growth"] = static_cast<double>(lastCycle - firstCycle);
+    top->removeFromParent();
+    DialogWorld::frames(1);  // the autorelease pool lets the layer and its boxes go
+}
+BENCHMARK_CAPTURE(BM_OpenAndCloseThroughTheTopBar, InformationMap, &TopLayer::setVisibleInformationMap)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenAndCloseThroughTheTopBar, Result, &TopLayer::setVisibleResult)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenAndCloseThroughTheTopBar, PauseGame, &TopLayer::setVisiblePauseGame)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenAndCloseThroughTheTopBar, IntroGame, &TopLayer::setVisibleIntroGame)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenAndCloseThroughTheTopBar, QuitLevel, &TopLayer::setVisibleQuitLevel)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenAndCloseThroughTheTopBar, BuyMoves, &TopLayer::setVisibleBuyMoves)
+    ->Unit(benchmark::kMicrosecond);
 
 std::string leaderBody(int level, int entries) {
     std::string body = "[{\"leader_level\":" + std::to_string(level) + "}";

@@ -11,6 +11,7 @@
 #include "engine/director/Director.h"
 #include "gameplay/FruitSprite.h"
 #include "scenes/BaseScene.h"
+#include "scenes/HeadsUpEvents.h"
 #include "scenes/TopLayer.h"
 #include "state/AvatarObj.h"
 #include "state/DatabaseController.h"
@@ -173,6 +174,8 @@ void BoxResult::showStar(const float& delay, const int& stars, const bool& anima
         winPage_->setVisible(false);
         losePage_->setVisible(true);
         top->setSkeletonState(true, "ske/animal_cat", "buon", Vec2(100, -20));
+        // The lose page shows neither stars nor a score; its line is complete now.
+        reportShown(false, 0);
         return;
     }
     const int shown = stars == 0 ? 1 : stars;
@@ -180,6 +183,8 @@ void BoxResult::showStar(const float& delay, const int& stars, const bool& anima
     const int reward = db->setStar(db->getPlayTarget(), shown);
     if (rewardLabel_) rewardLabel_->setString(std::to_string(reward));
     if (reward > 0) db->addMoneyFree(reward);
+    shownStars_ = shown;
+    shownReward_ = reward;
     showStarSlots(starSlots_, delay, shown, animate, true);
     top->updateStateGiftVideo(true);
     winPage_->setVisible(true);
@@ -190,6 +195,8 @@ void BoxResult::showStar(const float& delay, const int& stars, const bool& anima
 
 void BoxResult::setScore(const int& score) {
     if (scoreLabel_) scoreLabel_->setString(std::to_string(score));
+    // The level sets the score right after the stars, so the win's line goes out here.
+    if (winPage_->isVisible()) reportShown(true, score);
     DatabaseController* db = DatabaseController::getInstance();
     db->listenerLeader = [this](const int& level, const std::vector<StructLeader>& leaders) {
         setLeadearboard(level, leaders);
@@ -198,6 +205,11 @@ void BoxResult::setScore(const int& score) {
     if (!db->hasSocialId()) return;
     RequestController::getInstance()->requestSendScore(db->getPlayTarget(), db->getFacebookId(),
                                                        db->getFacebookName(), score);
+}
+
+void BoxResult::reportShown(const bool won, const int score) const {
+    headsup::report("result", std::string(won ? "win" : "lose") + " stars " + std::to_string(won ? shownStars_ : 0) + " reward " +
+                                  std::to_string(won ? shownReward_ : 0) + " score " + std::to_string(score));
 }
 
 void BoxResult::setPercent(const int& percent) {

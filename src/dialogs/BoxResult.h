@@ -80,6 +80,8 @@ private:
     void resetRows();
     // Puts `value` right of `title`, 5 points past its end.
     void placeAfter(WLabel* value, const WLabel* title);
+    // Tells the heads-up listener what the page shows: "<win|lose> stars S reward R score P".
+    void reportShown(bool won, int score) const;
 
     engine::Node* winPage_ = nullptr;
     engine::Node* losePage_ = nullptr;
@@ -97,6 +99,9 @@ private:
     engine::Node* missionNode_ = nullptr;
     WSprite* loseBackground_ = nullptr;
     engine::RefVector<FruitSprite> missionPictures_;
+    // What the last win showed, for the result line sent once its score is known.
+    int shownStars_ = 0;
+    int shownReward_ = 0;
 
     WSprite* winBackground_ = nullptr;
     WButtonSprite* closeButton_ = nullptr;
