@@ -107,6 +107,20 @@ FruitSprite* attachedFruit(const CellSprite* hole) {
     return hole ? dynamic_cast<FruitSprite*>(hole->getUserObject()) : nullptr;
 }
 
+// True when a fruit leaving by `exit` falls straight down onto `entrance` again: the hole then
+// only turns the column's own fruits round and round, and a gap below the exit never fills.
+bool holeFeedsItsOwnColumn(const GameScene& scene, const CellSprite* exit, const CellSprite* entrance) {
+    const Vec2 from = exit->getPostionCell();
+    const Vec2 to = entrance->getPostionCell();
+    const int column = boardIndex(from.x);
+    if (boardIndex(to.x) != column || boardIndex(to.y) <= boardIndex(from.y)) return false;
+    for (int row = boardIndex(from.y) + 1; row <= boardIndex(to.y); ++row) {
+        const CellSprite* cell = scene.cellAt(column, row);
+        if (!cell || cell->isStack()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool GameScene::resortMap() {
@@ -189,6 +203,7 @@ FruitSprite* GameScene::findFruitOnCol(int column, int row, int mode, bool diago
                 if (target) target->setSlot(true);
                 return fruit;
             }
+            if (holeFeedsItsOwnColumn(*this, exit, entrance)) return nullptr;
             entrance->setHole(true);
             if (target) target->setSlot(false);
             return nullptr;

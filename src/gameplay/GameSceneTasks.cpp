@@ -256,11 +256,15 @@ void GameScene::doTask(int kind, int value, CellSprite* piece, bool animate) {
 void GameScene::addScore(int points) {
     score += 4 * points;
     if (!scoreLabel) return;
-    scoreLabel->stopAllActions();
-    scoreLabel->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(0.1f, 1.2f),
-        engine::CallFunc::create([this] { scoreLabel->setString(std::to_string(score / 4)); }),
-        engine::ScaleTo::create(0.2f, 1.0f)));
+    // The count-up runs on the label and may outlive the scene that started it (a label kept by
+    // its box while the scene is cleaned): it holds only the label it runs on and the text, fixed
+    // now, since every later score stops it and starts its own.
+    engine::Label* label = scoreLabel;
+    const std::string shown = std::to_string(score / 4);
+    label->stopAllActions();
+    label->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f),
+                                              engine::CallFunc::create([label, shown] { label->setString(shown); }),
+                                              engine::ScaleTo::create(0.2f, 1.0f)));
 }
 
 void GameScene::addStarScore(int value) {

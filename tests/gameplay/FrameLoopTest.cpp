@@ -120,6 +120,33 @@ TEST_F(FrameLoop, LandingMarksTheBoardChangedOnlyWhenTheFruitMoved) {
     }
 }
 
+// A hole whose entrance lies straight below its own exit, with too few fruits to fill the column:
+// the fruits must come to rest, not ride through the hole for ever waiting for the gap to close.
+TEST_F(FrameLoop, FruitsBelowAnExitFedByTheirOwnColumnComeToRest) {
+    const char* grid =
+        "1 2 3\n"
+        "4 .e 5\n"
+        "2 . 1\n"
+        "3 . 4\n"
+        "5 4i 2\n";
+    ASSERT_NE(build(grid, record(), false), nullptr);
+    ASSERT_TRUE(runUntilIdle(20.0)) << board();
+    int fruits = 0;
+    for (int c = 0; c < level_->columns(); ++c) {
+        for (int r = 0; r < level_->rows(); ++r) {
+            const FruitSprite* f = fruit(c, r);
+            if (!f) continue;
+            ++fruits;
+            EXPECT_FALSE(f->isMoving()) << c << "," << r;
+            EXPECT_EQ(f->getPosition(), centre(c, r)) << c << "," << r;
+        }
+    }
+    // Nothing stays inside the hole.
+    EXPECT_EQ(level_->getHole(Vec2(1, 4), 1)->getUserObject(), nullptr);
+    EXPECT_EQ(level_->getHole(Vec2(1, 1), 2)->getUserObject(), nullptr);
+    EXPECT_GE(fruits, 12);
+}
+
 // ---- Curtain ----
 
 TEST_F(FrameLoop, CurtainClosesRenewsTheBoardAndOpensWhateverTheBoardHeight) {

@@ -197,15 +197,12 @@ TEST_F(LevelPlayTest, EverySpecialFiresAndTheBoardEndsClean) {
 // Every demo level, one case each so that the runner spreads them over the cores.
 class DemoSweepTest : public LevelPlayTest, public ::testing::WithParamInterface<int> {};
 
-// Levels whose board holds fruits that never come to rest below a hole exit and a gap in the
-// column, so no move is ever offered again: a fault of the frame loop's fall, not of the level.
-bool stallsBelowAHoleExit(int level) {
-    static const std::vector<int> levels = {157, 171, 172, 175, 196, 277, 282, 337};
-    return std::find(levels.begin(), levels.end(), level) != levels.end();
-}
+// A level whose fruits ride two holes in a ring (out of one exit, sliding aside into the other
+// hole's entrance) and never come to rest: a fault of the hole gravity still open.
+bool ridesHolesInARing(int level) { return level == 196; }
 
 TEST_P(DemoSweepTest, EndsWonOrLostWithACleanBoard) {
-    if (stallsBelowAHoleExit(GetParam())) GTEST_SKIP() << "fruits below a hole exit never settle";
+    if (ridesHolesInARing(GetParam())) GTEST_SKIP() << "fruits ride two holes in a ring";
     const leveldriver::PlayResult result = playLevel(GetParam(), 5489u);
     std::printf("%s\n", result.summary().c_str());
     EXPECT_NE(result.outcome, leveldriver::Outcome::Stuck) << result.summary() << ": " << result.end.describe();

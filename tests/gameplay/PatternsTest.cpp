@@ -224,3 +224,22 @@ TEST_F(ShowEffectTest, TheAfterActionRunsOnceAndLivesUntilItRuns) {
     EXPECT_EQ(afters, 1);
     WPoolManager::getInstance()->privateCleanObject(looping);
 }
+
+// A picture family missing from the data set plays nothing, yet whoever waits on its end (a
+// busy count, a repair) still hears it, once and one step later, with or without a parent.
+TEST_F(ShowEffectTest, AFamilyWithoutFramesStillCallsBackOnceOnTheNextStep) {
+    build(kFull5, true);
+    for (bool withParent : {true, false}) {
+        int ends = 0;
+        WSprite* sprite = WSprite::create("");
+        engine::RefPtr<WSprite> keep(sprite);
+        if (withParent) level->boardNode->addChild(sprite);
+        level->showEffect("no_such_family_%d.png", 1, 4, 0.1f, engine::Vec2(), [&ends] { ++ends; }, nullptr, false,
+                          sprite, false, 1);
+        EXPECT_EQ(ends, 0) << "not from inside the call";
+        EXPECT_EQ(framesUntilChange(ends), 1) << (withParent ? "with" : "without") << " a parent";
+        testsupport::runFor(0.5);
+        EXPECT_EQ(ends, 1);
+        if (withParent) sprite->removeFromParent();
+    }
+}

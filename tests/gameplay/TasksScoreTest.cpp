@@ -278,3 +278,17 @@ TEST_F(TasksScore, QuantityByIdCountsKindTimesLevelAndDirtByItsSign) {
 }
 
 }  // namespace
+
+// The count-up runs on the score label, which outlives the scene when the root node takes the
+// scene off mid-count: the rest of the count must touch nothing of the scene (ASan would see it).
+TEST_F(TasksScore, ACountUpStillRunningWhenTheSceneIsTakenOffTouchesOnlyItsLabel) {
+    ASSERT_NE(build({TaskGame{2, 10, 0, 1}}), nullptr);
+    engine::RefPtr<engine::Label> label(level_->scoreLabel);
+    ASSERT_TRUE(label);
+    level_->addScore(25);
+    testsupport::runFor(0.05);
+    level_ = nullptr;
+    removeScene();
+    testsupport::runFor(0.5);
+    EXPECT_EQ(label->getString(), "25");
+}

@@ -72,7 +72,7 @@ void setUpEngine(const DriverOptions& options) {
 }
 
 // Every action and timer under `node` ends: nothing the level started may run once the scene
-// is gone (a callback of a heads-up label holds the scene itself).
+// is gone (callbacks on effect, booster, creature and end-of-level pieces hold the scene itself).
 void stopEverything(engine::Node* node) {
     node->stopAllActions();
     node->unscheduleAll();
