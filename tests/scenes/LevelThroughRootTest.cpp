@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "dialogs/BoxIntroGame.h"
 #include "dialogs/BoxMissionMap.h"
@@ -12,7 +15,10 @@
 #include "gameplay/GameSceneHooks.h"
 #include "level_driver/PlayLoop.h"
 #include "level_driver/TextGridLevel.h"
+#include "engine/scene/ColorLayer.h"
+#include "scenes/HeadsUpEvents.h"
 #include "scenes/BaseScene.h"
+#include "scenes/NotificationLayer.h"
 #include "scenes/TopLayer.h"
 #include "state/DatabaseController.h"
 #include "support/scenes/BootHarness.h"
@@ -84,18 +90,29 @@ TEST(LevelThroughRoot, AWonFrontierLevelPassesTheGateAndReachesTheResultBox) {
     leveldriver::PlayLoopOptions options;
     options.directSwaps = true;
     leveldriver::PlayLoop play(*scene, options);
+    std::vector<std::string> gate;
+    headsup::setListener([&](const char* kind, const std::string& text) {
+        if (std::string(kind) == "gate") gate.push_back(text);
+    });
     const auto wallLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (play.state() == leveldriver::PlayLoop::State::Playing && std::chrono::steady_clock::now() < wallLimit) {
         play.step();
     }
     ASSERT_EQ(play.state(), leveldriver::PlayLoop::State::ResultRequested);
 
+    NotificationLayer* notes = NotificationLayer::getInstance();
+    EXPECT_EQ(notes->getParent(), game.root());
     ASSERT_TRUE(game.runUntil([&] { return hookIsResultBoxShown(); }, 20.0)) << "the gate let the win through";
-    EXPECT_GT(pokeRequests(game), pokesBefore) << "a frontier win asks the server for pokes first";
+    EXPECT_EQ(gate, (std::vector<std::string>{"wait", "continue"}))
+        << "a frontier win waits for the server's pokes before it counts";
+    EXPECT_GT(pokeRequests(game), pokesBefore);
+    game.runFor(0.5);
+    EXPECT_EQ(notes->getOverlayDim()->getOpacity(), 0) << "the gate is gone";
     ASSERT_NE(top->boxResult, nullptr);
     EXPECT_EQ(top->boxResult->getParent(), top);
     EXPECT_EQ(state->getPlayTarget(), 31) << "the won result moved on to the next level";
     EXPECT_EQ(game.screen(), scene);
+    headsup::setListener(nullptr);
 }
 
 }  // namespace
