@@ -289,4 +289,34 @@ TEST_F(NotificationLayerTest, TheLevelsHookRowsLeadToTheRealLayers) {
     EXPECT_EQ(outcomes, (std::vector<std::string>{"won", "lost"}));
 }
 
+TEST_F(NotificationLayerTest, ARaiseOfPokeCreditsAfterAThreeStarLevelShowsOneCreditToast) {
+    const struct {
+        const char* name;
+        int threeStarLevel;  // 0: none won since the step before
+        int credits;
+        int mode;
+        const char* toast;  // nullptr: none
+    } steps[] = {
+        {"a raise with no three-star level", 0, 3, 1, nullptr},
+        {"armed, but set by the server's own count", 1, 5, 0, nullptr},
+        {"armed, a count that does not rise", 0, 5, 1, nullptr},
+        {"armed, a raise by two", 0, 7, 1, "+2 TURNS"},
+        {"the toast is spent", 0, 9, 1, nullptr},
+        {"armed again by another level", 2, 10, 1, "+1 TURNS"},
+    };
+    db()->setPokeTurn(0, 0);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.threeStarLevel != 0) db()->setStar(step.threeStarLevel, 3);
+        const std::size_t before = toasts().size();
+        db()->setPokeTurn(step.credits, step.mode);
+        EXPECT_EQ(db()->getPokeTurn(), step.credits);
+        const std::vector<ItemPokeNotify*> now = toasts();
+        ASSERT_EQ(now.size(), before + (step.toast != nullptr ? 1 : 0));
+        if (step.toast == nullptr) continue;
+        EXPECT_EQ(now.back()->textLabel->getString(), "TURNS");
+        EXPECT_EQ(now.back()->subLabel->getString(), step.toast);
+    }
+}
+
 }  // namespace

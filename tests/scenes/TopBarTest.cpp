@@ -7,6 +7,7 @@
 
 #include "dialogs/BoxBuyHeath.h"
 #include "dialogs/BoxInappPurchase.h"
+#include "dialogs/BoxMissionMap.h"
 #include "dialogs/BoxBoosterItems.h"
 #include "engine/bridge/InProcessHost.h"
 #include "engine/director/Director.h"
@@ -20,6 +21,7 @@
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WLabel.h"
 #include "toolkit/WSprite.h"
+#include "tools/fake-server/ServerTypes.h"
 
 namespace {
 
@@ -197,6 +199,57 @@ TEST_F(TopBarTest, PurchasePanelSwallowsTapsWhileItMovesAndClosesOnATapOnceUp) {
     EXPECT_FALSE(panel->getCrossSprite()->isVisible());
     EXPECT_EQ(panel->getMessageLabel()->getString(), "Thank you");
     EXPECT_EQ(panel->getLocalZOrder(), TopLayer::Z_PURCHASE_RAISED);
+}
+
+TEST_F(TopBarTest, APurchaseOfAnOfferSeenThisRunShowsTheOffersMessage) {
+    fakeserver::Offer offer;
+    offer.productCode = "pack_gold_100";
+    offer.coinGift = 100;
+    offer.messagePurchaseSuccess = "100 gold are yours";
+    server->setOffers({offer});
+    bool answered = false;
+    db()->preloadInappPurchase([&](const bool&, const std::vector<StructInappPurchaseGift>&) { answered = true; });
+    ASSERT_TRUE(pump([&] { return answered; }));
+    db()->listenerInappPurchase = nullptr;  // it captures this test's locals
+
+    const struct {
+        const char* product;
+        const char* message;
+        int goldAdded;
+    } cases[] = {{"pack_gold_100", "100 gold are yours", 100}, {"pack_never_offered", "", 0}};
+    PurchaseLayer* panel = top->getPurchaseLayer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        top->setContentPurchase("left over from before");
+        const int goldBefore = db()->getNowMoneyPurchase();
+        host.callback(8, c.product);
+        ASSERT_TRUE(pump([&] { return panel->isVisible(); }));
+        EXPECT_EQ(panel->getStateTitle()->getimageNameNow(), "txt_purchase_state_success.png");
+        EXPECT_FALSE(panel->getCrossSprite()->isVisible());
+        EXPECT_EQ(panel->getMessageLabel()->getString(), c.message);
+        EXPECT_EQ(db()->getNowMoneyPurchase(), goldBefore + c.goldAdded);
+        frames(0.5);
+        tapScreen();
+        frames(0.6);
+        ASSERT_FALSE(panel->isVisible());
+    }
+}
+
+TEST_F(TopBarTest, TheLevelInformationBoxDropsItsBarInAfterItsSlide) {
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        top->setVisibleInformationMap(true, false);
+        ASSERT_NE(top->boxMissionMap, nullptr);
+        WSprite* bar = top->boxMissionMap->getTopBar();
+        ASSERT_NE(bar, nullptr);
+        const float raised = bar->getPositionY();
+        frames(0.35);
+        EXPECT_EQ(bar->getPositionY(), raised) << "the bar waits 0.4 s";
+        frames(0.3);
+        EXPECT_NEAR(bar->getPositionY(), raised - BoxMissionMap::kBarDrop, 0.01f);
+        top->setVisibleInformationMap(false, false);
+        frames(0.35);
+    }
 }
 
 }  // namespace
