@@ -12,6 +12,7 @@
 #include "engine/tilemap/TmxMap.h"
 #include "engine/ui/ClippingNode.h"
 #include "gameplay/BoardSupport.h"
+#include "gameplay/FruitCode.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/LevelSource.h"
 #include "state/LevelRecordReader.h"
@@ -32,17 +33,9 @@ constexpr int kFirstCoverGid = 71;
 constexpr int kLastCoverGid = 195;
 constexpr int kCoverGidOffset = 70;
 constexpr int kMapEffectGidOffset = 38;
-// Largest fruit code: nine kinds at four levels.
-constexpr int kLargestFruitCode = 36;
 constexpr int kMaxRedealDraws = 100;
 constexpr int kMaxResetPasses = 1000;
 
-// Kind of a fruit code, 0 for anything that is no fruit code.
-int kindOfCode(int code) {
-    const int a = std::abs(code);
-    if (a < 1 || a > kLargestFruitCode) return 0;
-    return ((a - 1) % 9) + 1;
-}
 
 }  // namespace
 
@@ -363,7 +356,7 @@ void GameScene::resetMap(int level) {
     if (!helpMode) {
         // Only real fruit codes are dealt; anything else in the list is drawn again.
         bool anyValid = false;
-        for (int code : spawnKinds) anyValid = anyValid || kindOfCode(code) != 0;
+        for (int code : spawnKinds) anyValid = anyValid || fruitcode::isFruit(code);
         if (!anyValid) {
             engine::log("level %d: no fruit code to deal from, the board is not re-dealt", levelIndex + 1);
             boardDirty = true;
@@ -372,7 +365,7 @@ void GameScene::resetMap(int level) {
         auto drawKind = [this]() {
             for (int attempt = 0; attempt < kMaxRedealDraws; ++attempt) {
                 const int index = engine::Random::shared().uniformInt(0, static_cast<int>(spawnKinds.size()) - 1);
-                const int kind = kindOfCode(spawnKinds[static_cast<size_t>(index)]);
+                const int kind = fruitcode::kindOf(spawnKinds[static_cast<size_t>(index)]);
                 if (kind != 0) return kind;
             }
             return 0;

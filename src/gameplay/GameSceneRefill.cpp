@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "gameplay/BoardIndex.h"
+#include "gameplay/FruitCode.h"
 #include "gameplay/GameScene.h"
 #include "state/DatabaseController.h"
 #include "state/GameFunction.h"
@@ -20,11 +21,6 @@ constexpr float kStartSpeed = 700.0f;
 constexpr float kDropGap = 120.0f;
 // Draws for one new fruit before the fall-back choice.
 constexpr int kSpawnDraws = 100;
-// Fruit codes run from 1 to 36 (nine kinds, four levels); a negative code is a dirty fruit.
-constexpr int kLargestCode = 36;
-
-bool isFruitCode(int code) { return code != 0 && std::abs(code) <= kLargestCode; }
-
 int spawnLimitAt(const GameScene& scene, size_t index) {
     return index < scene.spawnLimits.size() ? scene.spawnLimits[index] : 0;
 }
@@ -37,14 +33,14 @@ int chooseSpawnCode(GameScene& scene) {
         while (!scene.dropList.empty()) {
             const int code = scene.dropList.front();
             scene.dropList.erase(scene.dropList.begin());
-            if (isFruitCode(code)) return code;
+            if (fruitcode::isFruit(code)) return code;
         }
     }
     const std::vector<int>& kinds = scene.spawnKinds;
     size_t firstUnlimited = kinds.size();
     size_t firstValid = kinds.size();
     for (size_t i = 0; i < kinds.size(); ++i) {
-        if (!isFruitCode(kinds[i])) continue;
+        if (!fruitcode::isFruit(kinds[i])) continue;
         if (firstValid == kinds.size()) firstValid = i;
         if (firstUnlimited == kinds.size() && spawnLimitAt(scene, i) == 0) firstUnlimited = i;
     }
@@ -66,7 +62,7 @@ int chooseSpawnCode(GameScene& scene) {
             if (i < 0 || i >= n) i = engine::Random::shared().uniformInt(0, n - 1);
         }
         const int code = kinds[static_cast<size_t>(i)];
-        if (!isFruitCode(code)) continue;
+        if (!fruitcode::isFruit(code)) continue;
         lastDrawn = code;
         const int limit = spawnLimitAt(scene, static_cast<size_t>(i));
         if (limit == 0 || scene.getQuantityByID(code) < limit) return code;
