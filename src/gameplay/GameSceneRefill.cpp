@@ -2,6 +2,7 @@
 // a neighbouring column, out of a board hole, or dropped in new above the top row) and the
 // start of its fall; the frame loop moves and lands it.
 #include <cstdlib>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -103,18 +104,57 @@ FruitSprite* attachedFruit(const CellSprite* hole) {
     return hole ? dynamic_cast<FruitSprite*>(hole->getUserObject()) : nullptr;
 }
 
-// True when a fruit leaving by `exit` falls straight down onto `entrance` again: the hole then
-// only turns the column's own fruits round and round, and a gap below the exit never fills.
-bool holeFeedsItsOwnColumn(const GameScene& scene, const CellSprite* exit, const CellSprite* entrance) {
-    const Vec2 from = exit->getPostionCell();
-    const Vec2 to = entrance->getPostionCell();
-    const int column = boardIndex(from.x);
-    if (boardIndex(to.x) != column || boardIndex(to.y) <= boardIndex(from.y)) return false;
-    for (int row = boardIndex(from.y) + 1; row <= boardIndex(to.y); ++row) {
-        const CellSprite* cell = scene.cellAt(column, row);
-        if (!cell || cell->isStack()) return false;
+// Whether the cell at (`column`, `row`) takes fruits from anywhere but out of `exit`; sets
+// `fromExit` when `exit` is one of its sources. A cell falls straight from above first (the
+// straight pass runs before any slide, so a column that reaches an exit is fed by that exit
+// alone); only a column blocked above fills by fruits sliding in from its neighbours, which
+// are asked the same in turn, and another hole's exit by whatever fills its entrance. Cells in
+// `visited` are already being asked and add no other source.
+bool fillsFromElsewhere(const GameScene& scene, const CellSprite* exit, int column, int row,
+                        std::vector<bool>& visited, bool& fromExit) {
+    if (!scene.isOnBoard(column, row) || column >= scene.columns() || row >= scene.rows()) return false;
+    const size_t index = static_cast<size_t>(column) * static_cast<size_t>(scene.rows()) + static_cast<size_t>(row);
+    if (visited[index]) return false;
+    visited[index] = true;
+    for (int r = row; r >= 0; --r) {
+        const CellSprite* cell = scene.cellAt(column, r);
+        if (!cell || cell->isStack()) {
+            // As findFruitOnCol slides: from either side at every height above the cell, the
+            // blocking one included.
+            for (int above = r; above < row; ++above) {
+                for (const int side : {column - 1, column + 1}) {
+                    if (!scene.isOnBoard(side, above)) continue;
+                    const CellSprite* beside = scene.cellAt(side, above);
+                    if (!beside || beside->isStack()) continue;
+                    if (fillsFromElsewhere(scene, exit, side, above, visited, fromExit)) return true;
+                }
+            }
+            return false;
+        }
+        if (const CellSprite* other = scene.getHole(Vec2(column, r), 2)) {
+            if (other == exit) {
+                fromExit = true;
+                return false;
+            }
+            // Another hole hands on what its entrance takes, so its exit is fed from there.
+            const CellSprite* entrance = other->getObject();
+            if (!entrance) return false;
+            const Vec2 at = entrance->getPostionCell();
+            return fillsFromElsewhere(scene, exit, boardIndex(at.x), boardIndex(at.y), visited, fromExit);
+        }
     }
+    // New fruits drop in over the top row.
     return true;
+}
+
+// True when every fruit that could refill the entrance's cell has to come out of `exit` first:
+// the hole then only turns those fruits round and round, and the gap below the exit never fills.
+bool holeFeedsItsOwnColumn(const GameScene& scene, const CellSprite* exit, const CellSprite* entrance) {
+    const Vec2 at = entrance->getPostionCell();
+    std::vector<bool> visited(static_cast<size_t>(scene.columns()) * static_cast<size_t>(scene.rows()), false);
+    bool fromExit = false;
+    const bool elsewhere = fillsFromElsewhere(scene, exit, boardIndex(at.x), boardIndex(at.y), visited, fromExit);
+    return fromExit && !elsewhere;
 }
 
 }  // namespace

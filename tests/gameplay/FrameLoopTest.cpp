@@ -46,6 +46,21 @@ protected:
         return f;
     }
 
+    // Expects every fruit on the board still and on its cell's centre; returns how many there are.
+    int expectFruitsAtRest() const {
+        int fruits = 0;
+        for (int c = 0; c < level_->columns(); ++c) {
+            for (int r = 0; r < level_->rows(); ++r) {
+                const FruitSprite* f = fruit(c, r);
+                if (!f) continue;
+                ++fruits;
+                EXPECT_FALSE(f->isMoving()) << c << "," << r;
+                EXPECT_EQ(f->getPosition(), centre(c, r)) << c << "," << r;
+            }
+        }
+        return fruits;
+    }
+
     int callsOf(const std::string& prefix) const {
         return static_cast<int>(const_cast<FrameLoop*>(this)->recorder().callsStartingWith(prefix).size());
     }
@@ -131,20 +146,33 @@ TEST_F(FrameLoop, FruitsBelowAnExitFedByTheirOwnColumnComeToRest) {
         "5 4i 2\n";
     ASSERT_NE(build(grid, record(), false), nullptr);
     ASSERT_TRUE(runUntilIdle(20.0)) << board();
-    int fruits = 0;
-    for (int c = 0; c < level_->columns(); ++c) {
-        for (int r = 0; r < level_->rows(); ++r) {
-            const FruitSprite* f = fruit(c, r);
-            if (!f) continue;
-            ++fruits;
-            EXPECT_FALSE(f->isMoving()) << c << "," << r;
-            EXPECT_EQ(f->getPosition(), centre(c, r)) << c << "," << r;
-        }
-    }
+    const int fruits = expectFruitsAtRest();
     // Nothing stays inside the hole.
     EXPECT_EQ(level_->getHole(Vec2(1, 4), 1)->getUserObject(), nullptr);
     EXPECT_EQ(level_->getHole(Vec2(1, 1), 2)->getUserObject(), nullptr);
     EXPECT_GE(fruits, 12);
+}
+
+// The entrance's column is shut off above by a water tap and refills only by fruits sliding in
+// from the column below the exit, which are the hole's own output: opening the entrance for the
+// gap below the exit would send the same fruits round and round instead of letting them rest.
+TEST_F(FrameLoop, FruitsSlidingFromAnExitIntoItsOwnEntranceColumnComeToRest) {
+    const char* grid =
+        "_ 1 2\n"
+        "_ .t 3e\n"
+        "_ . 5\n"
+        "_ 1 2\n"
+        "_ 3 4\n"
+        "_ 5i 1\n";
+    ASSERT_NE(build(grid, record(), false), nullptr);
+    ASSERT_TRUE(runUntilIdle(20.0)) << board();
+    // Ten fruits for eleven cells: none lost and none left inside the hole.
+    EXPECT_EQ(expectFruitsAtRest(), 10) << board();
+    EXPECT_EQ(level_->getHole(Vec2(1, 5), 1)->getUserObject(), nullptr);
+    EXPECT_EQ(level_->getHole(Vec2(2, 1), 2)->getUserObject(), nullptr);
+    // The slide fills the entrance's column; the one gap left is the exit's own cell.
+    EXPECT_NE(fruit(1, 2), nullptr) << board();
+    EXPECT_EQ(fruit(2, 1), nullptr) << board();
 }
 
 // ---- Curtain ----

@@ -197,12 +197,7 @@ TEST_F(LevelPlayTest, EverySpecialFiresAndTheBoardEndsClean) {
 // Every demo level, one case each so that the runner spreads them over the cores.
 class DemoSweepTest : public LevelPlayTest, public ::testing::WithParamInterface<int> {};
 
-// A level whose fruits ride two holes in a ring (out of one exit, sliding aside into the other
-// hole's entrance) and never come to rest: a fault of the hole gravity still open.
-bool ridesHolesInARing(int level) { return level == 196; }
-
 TEST_P(DemoSweepTest, EndsWonOrLostWithACleanBoard) {
-    if (ridesHolesInARing(GetParam())) GTEST_SKIP() << "fruits ride two holes in a ring";
     const leveldriver::PlayResult result = playLevel(GetParam(), 5489u);
     std::printf("%s\n", result.summary().c_str());
     EXPECT_NE(result.outcome, leveldriver::Outcome::Stuck) << result.summary() << ": " << result.end.describe();
