@@ -19,14 +19,6 @@
 
 namespace {
 
-const char* const kPools[] = {"sprite", "button", "effectsprite", "cellsprite", "fruitsprite", "wlabel"};
-
-std::vector<int> poolSizes() {
-    std::vector<int> sizes;
-    for (const char* p : kPools) sizes.push_back(WPoolManager::getInstance()->getPoolSize(p));
-    return sizes;
-}
-
 size_t requestsOf(testsupport::BootHarness& game, fakeserver::RequestType type) {
     return game.server() != nullptr ? game.server()->requests(type).size() : 0;
 }
@@ -38,7 +30,7 @@ TEST(RootCurtain, OneChangeSwapsAtHalfASecondAndGivesTheOldScreenBack) {
     ASSERT_TRUE(game.boot());
     ASSERT_TRUE(game.runUntilScreen(SCENE_HOME));
     engine::Node* home = game.screen();
-    std::vector<int> before = poolSizes();
+    std::vector<int> before = testsupport::idlePoolSizes();
     size_t hooked = 0;
     auto previous = WPoolManager::getInstance()->funcOnCleanObject;
     WPoolManager::getInstance()->funcOnCleanObject = [&](const engine::RefVector<engine::Node>& nodes) {
@@ -51,7 +43,7 @@ TEST(RootCurtain, OneChangeSwapsAtHalfASecondAndGivesTheOldScreenBack) {
     game.runFor(0.1);
     EXPECT_EQ(game.screen()->getTag(), SCENE_MAP);
     EXPECT_GT(hooked, 0u) << "the cleaned-nodes hook saw the home screen's nodes";
-    EXPECT_GT(poolSizes()[0], before[0]) << "the home sprites are back in their pool";
+    EXPECT_GT(testsupport::idlePoolSizes()[0], before[0]) << "the home sprites are back in their pool";
     WPoolManager::getInstance()->funcOnCleanObject = previous;
 }
 
@@ -99,7 +91,7 @@ TEST(RootHelpMode, APushedLevelRunsOverTheScreenAndItsPopGivesEveryNodeBack) {
     DatabaseController* state = DatabaseController::getInstance();
     const int lives = state->getNowHeath();
     engine::Node* home = game.screen();
-    const std::vector<int> before = poolSizes();
+    const std::vector<int> before = testsupport::idlePoolSizes();
     game.root()->pushScene(SCENE_LEVEL);
     game.runFor(0.5);
     EXPECT_EQ(state->getNowHeath(), lives) << "help mode spends no life";
@@ -120,9 +112,9 @@ TEST(RootHelpMode, APushedLevelRunsOverTheScreenAndItsPopGivesEveryNodeBack) {
     EXPECT_GT(hooked, 0u) << "the help level's nodes went through the cleaned-nodes hook";
     EXPECT_TRUE(game.root()->getOverlay()->getChildren().empty());
     EXPECT_FALSE(state->getHelping());
-    const std::vector<int> after = poolSizes();
+    const std::vector<int> after = testsupport::idlePoolSizes();
     for (size_t i = 0; i < after.size(); ++i) {
-        EXPECT_GE(after[i], before[i]) << kPools[i] << ": every pooled node of the help level is parked again";
+        EXPECT_GE(after[i], before[i]) << testsupport::screenPools()[i] << ": every pooled node of the help level is parked again";
     }
     EXPECT_GT(game.root()->getCurtain()->getOpacity(), 240) << "the curtain starts closed and fades over 1.5 s";
     game.runFor(1.6);

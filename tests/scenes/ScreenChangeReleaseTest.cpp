@@ -17,14 +17,6 @@
 
 namespace {
 
-const char* const kPools[] = {"sprite", "button", "effectsprite", "cellsprite", "fruitsprite", "wlabel"};
-
-std::vector<int> poolSizes() {
-    std::vector<int> sizes;
-    for (const char* p : kPools) sizes.push_back(WPoolManager::getInstance()->getPoolSize(p));
-    return sizes;
-}
-
 TEST(ScreenChangeRelease, TheOldScreensWaitingPicturesLeaveBothManagers) {
     testsupport::BootHarness game;
     ASSERT_TRUE(game.boot());
@@ -75,7 +67,7 @@ TEST(ScreenChangeRelease, AChangeDuringHelpModeLeavesEveryPoolWhole) {
     game.root()->changeScene(SCENE_MAP);
     ASSERT_TRUE(game.runUntilScreen(SCENE_MAP, 3.0));
     game.runFor(0.5);
-    const std::vector<int> before = poolSizes();
+    const std::vector<int> before = testsupport::idlePoolSizes();
 
     // A fresh map replaces the map; whatever the help level took must be back with them.
     game.root()->pushScene(SCENE_LEVEL);
@@ -85,9 +77,9 @@ TEST(ScreenChangeRelease, AChangeDuringHelpModeLeavesEveryPoolWhole) {
     ASSERT_TRUE(game.runUntilScreen(SCENE_MAP, 3.0));
     game.runFor(0.5);
     EXPECT_TRUE(game.root()->getOverlay()->getChildren().empty());
-    const std::vector<int> after = poolSizes();
+    const std::vector<int> after = testsupport::idlePoolSizes();
     for (size_t i = 0; i < after.size(); ++i) {
-        EXPECT_GE(after[i], before[i]) << kPools[i] << ": the help level's nodes are parked again";
+        EXPECT_GE(after[i], before[i]) << testsupport::screenPools()[i] << ": the help level's nodes are parked again";
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "scenes/BaseScene.h"
+#include "toolkit/WPoolManager.h"
 #include "toolkit/WSprite.h"
 #include "support/ui/NodeTouches.h"
 #include "tools/testsupport/ScratchFolder.h"
@@ -115,5 +116,17 @@ bool BootHarness::tapImage(const std::string& image) {
 }
 
 double BootHarness::frameTime() const { return engine::Director::getInstance()->getTotalTime(); }
+
+const std::vector<std::string>& screenPools() {
+    static const std::vector<std::string> pools = {"sprite",     "button",      "effectsprite",
+                                                   "cellsprite", "fruitsprite", "wlabel"};
+    return pools;
+}
+
+std::vector<int> idlePoolSizes() {
+    std::vector<int> sizes;
+    for (const std::string& pool : screenPools()) sizes.push_back(WPoolManager::getInstance()->getPoolSize(pool));
+    return sizes;
+}
 
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/GameBoot.h"
 #include "engine/base/Log.h"
@@ -78,5 +79,10 @@ private:
     std::string writable_;
     desktop::GameBoot boot_;
 };
+
+// The pools a screen hands out (sprite, button, effect, cell and fruit sprites, label), and
+// their idle counts in that order.
+const std::vector<std::string>& screenPools();
+std::vector<int> idlePoolSizes();
 
 }  // namespace testsupport
