@@ -10,6 +10,7 @@
 #include "engine/base/Creation.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/FrameCounter.h"
 #include "engine/core/Scheduler.h"
 #include "engine/network/CurlTransport.h"
 
@@ -61,9 +62,19 @@ std::shared_ptr<Transport> currentTransport() {
 }
 
 void deliverTransfer(std::uint64_t id, TransferResult result) {
-    forgetPosted(id);
     auto it = owners().find(id);
-    if (it == owners().end()) return;  // cancelled, destroyed or shut down since
+    if (it == owners().end()) {  // cancelled, destroyed or shut down since
+        forgetPosted(id);
+        return;
+    }
+    // Never in the frame that started the transfer (actions and timers run before the posted
+    // functions): how fast the transfer thread was must not decide the frame a reply lands in.
+    if (it->second->startedInFrame(id, currentFrameNumber())) {
+        Scheduler::getMain()->postToGLThread(
+            [id, r = std::move(result)]() mutable { deliverTransfer(id, std::move(r)); });
+        return;
+    }
+    forgetPosted(id);
     RefPtr<Downloader> keep(it->second);  // the callback may release its downloader
     owners().erase(it);
     keep->deliver(id, result);
@@ -81,6 +92,13 @@ Downloader::~Downloader() { cancelAll(); }
 
 Downloader* Downloader::create() {
     return autoreleasedOrNull(new (std::nothrow) Downloader(), true);
+}
+
+bool Downloader::startedInFrame(std::uint64_t id, long long frame) const {
+    for (const Pending& p : pending_) {
+        if (p.id == id) return p.startFrame == frame;
+    }
+    return false;
 }
 
 bool Downloader::hasResultWaiting() const {
@@ -109,7 +127,7 @@ DownloadTask Downloader::start(const std::string& url, const std::string& storag
                                bool toFile) {
     DownloadTask task{identifier, url, storagePath};
     const std::uint64_t id = nextTransferId++;
-    pending_.push_back({id, task, toFile});
+    pending_.push_back({id, task, toFile, currentFrameNumber()});
     owners()[id] = this;
     Scheduler* scheduler = Scheduler::getMain();
     auto post = [scheduler, id](TransferResult result) {

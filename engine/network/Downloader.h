@@ -52,7 +52,9 @@ private:
         std::uint64_t id;
         DownloadTask task;
         bool toFile;
+        long long startFrame;
     };
+    bool startedInFrame(std::uint64_t id, long long frame) const;
     DownloadTask start(const std::string& url, const std::string& storagePath, const std::string& identifier,
                        bool toFile);
     void deliver(std::uint64_t id, TransferResult& result);
