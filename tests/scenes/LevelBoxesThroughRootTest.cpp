@@ -23,26 +23,6 @@
 
 namespace {
 
-// Twenty moves and a task the first swipes cannot finish, so the level keeps running.
-std::shared_ptr<leveldriver::TextGridLevel> longLevel(int number) {
-    StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
-    record.moves = 20;
-    TaskGame task;
-    task.kind = 2;
-    task.quantity = 500;
-    task.type = 1;
-    record.tasks = {task};
-    auto level = std::make_shared<leveldriver::TextGridLevel>(
-        "1 1 2 3 4 5\n"
-        "2 3 1 4 5 2\n"
-        "3 4 5 1 2 3\n"
-        "4 5 1 2 3 4\n"
-        "5 2 3 4 1 5\n"
-        "2 3 4 5 2 1\n");
-    level->record(record).levelNumber(number);
-    return level;
-}
-
 // Boots to home and changes to a level through the root, the way the map's play does.
 class LevelEntry {
 public:
@@ -50,7 +30,8 @@ public:
 
     bool enter() {
         if (!game.boot() || !game.runUntilScreen(SCENE_HOME)) return false;
-        const auto level = longLevel(12);
+        // Twenty moves and a task the first swipes cannot finish, so the level keeps running.
+        const auto level = testsupport::rowLevel(12, 20, 500);
         if (!level->install()) return false;
         DatabaseController* state = DatabaseController::getInstance();
         state->setNowTarget(30, true);

@@ -26,26 +26,6 @@
 
 namespace {
 
-// Ten moves and a task of three kind-1 fruits, which the swap at the top left completes.
-std::shared_ptr<leveldriver::TextGridLevel> quickLevel(int number) {
-    StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
-    record.moves = 10;
-    TaskGame task;
-    task.kind = 2;
-    task.quantity = 3;
-    task.type = 1;
-    record.tasks = {task};
-    auto level = std::make_shared<leveldriver::TextGridLevel>(
-        "1 1 2 3 4 5\n"
-        "2 3 1 4 5 2\n"
-        "3 4 5 1 2 3\n"
-        "4 5 1 2 3 4\n"
-        "5 2 3 4 1 5\n"
-        "2 3 4 5 2 1\n");
-    level->record(record).levelNumber(number);
-    return level;
-}
-
 size_t pokeRequests(testsupport::BootHarness& game) {
     return game.server()->requests(fakeserver::RequestType::Poke).size();
 }
@@ -57,7 +37,8 @@ TEST(LevelThroughRoot, AWonFrontierLevelPassesTheGateAndReachesTheResultBox) {
     ASSERT_TRUE(game.boot());
     ASSERT_TRUE(game.runUntilScreen(SCENE_HOME));
     ASSERT_NE(game.server(), nullptr);
-    const auto level = quickLevel(30);
+    // Ten moves and a task of three kind-1 fruits, which the swap at the top left completes.
+    const auto level = testsupport::rowLevel(30, 10, 3);
     ASSERT_TRUE(level->install()) << level->error();
 
     DatabaseController* state = DatabaseController::getInstance();

@@ -11,6 +11,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
+#include "level_driver/TextGridLevel.h"
 #include "scenes/BaseScene.h"
 #include "toolkit/WPoolManager.h"
 #include "toolkit/WSprite.h"
@@ -127,6 +128,25 @@ std::vector<int> idlePoolSizes() {
     std::vector<int> sizes;
     for (const std::string& pool : screenPools()) sizes.push_back(WPoolManager::getInstance()->getPoolSize(pool));
     return sizes;
+}
+
+std::shared_ptr<leveldriver::TextGridLevel> rowLevel(int number, int moves, int kindOneFruits) {
+    StructInformationGamePlay record = leveldriver::TextGridLevel::defaultRecord();
+    record.moves = moves;
+    TaskGame task;
+    task.kind = 2;
+    task.quantity = kindOneFruits;
+    task.type = 1;
+    record.tasks = {task};
+    auto level = std::make_shared<leveldriver::TextGridLevel>(
+        "1 1 2 3 4 5\n"
+        "2 3 1 4 5 2\n"
+        "3 4 5 1 2 3\n"
+        "4 5 1 2 3 4\n"
+        "5 2 3 4 1 5\n"
+        "2 3 4 5 2 1\n");
+    level->record(record).levelNumber(number);
+    return level;
 }
 
 }  // namespace testsupport

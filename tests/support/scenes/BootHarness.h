@@ -20,6 +20,10 @@ class WSprite;
 namespace engine {
 class Node;
 }
+namespace leveldriver {
+class TextGridLevel;
+}
+
 namespace testsupport {
 class ScratchFolder;
 }
@@ -84,5 +88,9 @@ private:
 // their idle counts in that order.
 const std::vector<std::string>& screenPools();
 std::vector<int> idlePoolSizes();
+
+// A 6 x 6 text-grid level whose swap at the top left makes a row of kind-1 fruits, with `moves`
+// moves and one task of `kindOneFruits` of them.
+std::shared_ptr<leveldriver::TextGridLevel> rowLevel(int number, int moves, int kindOneFruits);
 
 }  // namespace testsupport
