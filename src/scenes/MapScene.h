@@ -74,6 +74,8 @@ public:
     // Refreshes the side panel's content.
     void preloadContent();
     BoxSettingSlide* getSidePanel() const { return sidePanel_; }
+    WSprite* getNewGamePanel() const { return newGamePanel_; }
+    engine::Node* getGiftComboPanel() const { return giftComboPanel_; }
 
     // --- decorations (MapSceneDecorations.cpp)
     void addResources();
