@@ -44,11 +44,6 @@ std::vector<StructBuyItemBooster> BoxBoosterItems::getListBooster() const {
     return {};
 }
 
-void BoxBuyHeath::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxBuyHeath::setVisible");
-}
-
 void BoxHelp::setVisible(const bool& visible) {
     engine::Node::setVisible(visible);
     if (visible) notBuilt("BoxHelp::setVisible");
@@ -56,19 +51,6 @@ void BoxHelp::setVisible(const bool& visible) {
 
 void BoxHelp::preloadListMission() {
     notBuilt("BoxHelp::preloadListMission");
-}
-
-void BoxInappPurchase::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxInappPurchase::setVisible");
-}
-
-void BoxInappPurchase::showProcess(const bool&) {
-    notBuilt("BoxInappPurchase::showProcess");
-}
-
-void BoxInappPurchase::preloadListenser(const bool&, const std::vector<StructInappPurchaseGift>&) {
-    notBuilt("BoxInappPurchase::preloadListenser");
 }
 
 void BoxInviteBig::setVisible(const bool& visible) {

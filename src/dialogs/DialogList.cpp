@@ -12,15 +12,24 @@
 
 using engine::Vec2;
 
+namespace {
+// Above the clip: a forwarded list's outside listener is asked before the rows.
+constexpr int kForwardedOutsideZ = 5;
+}  // namespace
+
 DialogList::~DialogList() {
-    if (listener_ && listener_->isRegistered())
-        engine::Director::getInstance()->getEventDispatcher()->removeListener(listener_.get());
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (const auto& listener : {listener_, forwardListener_})
+        if (listener && listener->isRegistered()) dispatcher->removeListener(listener.get());
 }
 
 void DialogList::build(engine::Node* box, engine::Node* panel, const DialogListLook& look) {
     look_ = look;
     box_ = box;
     const engine::Size view(look.viewWidth, look.viewHeight);
+
+    // Before the clip, so the rows' buttons drawn above it are asked first.
+    if (look.forwarded) buildForwarding(panel);
 
     clip_ = WNodeCutted::create(engine::Rect(0, 0, view.width, view.height));
     clip_->setPosition(look.position);
@@ -29,24 +38,53 @@ void DialogList::build(engine::Node* box, engine::Node* panel, const DialogListL
     scroll_ = engine::ScrollView::create();
     scroll_->setDirection(look.horizontal ? engine::ScrollView::Direction::HORIZONTAL
                                           : engine::ScrollView::Direction::VERTICAL);
-    scroll_->setBounceEnabled(false);
+    scroll_->setBounceEnabled(look.bounce);
     scroll_->setClippingEnabled(false);
     scroll_->setScrollBarEnabled(false);
     scroll_->setPropagateTouchEvents(false);
     scroll_->setContentSize(view);
     scroll_->setInnerContainerSize(view);
     scroll_->setPosition(Vec2(0, 0));
+    if (look.forwarded) scroll_->setTouchEnabled(false);
     clip_->addChild(scroll_);
 
     // Drawn after the clip, so the dispatcher asks it before the rows (even rows that stick out
     // past the clip) and after every button the box adds later.
     outside_ = engine::Node::create();
     outside_->setPosition(look.position);
-    panel->addChild(outside_, 0);
+    panel->addChild(outside_, look.forwarded ? kForwardedOutsideZ : 0);
     listener_ = engine::OneByOneTouchListener::create();
     listener_->setSwallowTouches(true);
     listener_->onBegan = [this](engine::Touch* touch, engine::Event*) { return takesOutsideTouch(touch); };
     engine::Director::getInstance()->getEventDispatcher()->addListener(listener_.get(), outside_);
+}
+
+void DialogList::buildForwarding(engine::Node* panel) {
+    forward_ = engine::Node::create();
+    forward_->setPosition(look_.position);
+    panel->addChild(forward_, 0);
+    forwardListener_ = engine::OneByOneTouchListener::create();
+    forwardListener_->setSwallowTouches(true);
+    forwardListener_->onBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return takesForwardedTouch(touch, event);
+    };
+    forwardListener_->onMoved = [this](engine::Touch* touch, engine::Event* event) {
+        scroll_->onTouchMoved(touch, event);
+    };
+    forwardListener_->onEnded = [this](engine::Touch* touch, engine::Event* event) {
+        scroll_->onTouchEnded(touch, event);
+    };
+    forwardListener_->onCancelled = [this](engine::Touch* touch, engine::Event* event) {
+        scroll_->onTouchCancelled(touch, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addListener(forwardListener_.get(), forward_);
+}
+
+bool DialogList::takesForwardedTouch(engine::Touch* touch, engine::Event* event) const {
+    if (!scroll_ || !DialogFrame::isShown(box_)) return false;
+    const Vec2 local = scroll_->toNodeSpace(touch->getLocation());
+    if (!engine::Rect(0, 0, look_.viewWidth, look_.viewHeight).containsPoint(local)) return false;
+    return scroll_->onTouchBegan(touch, event);
 }
 
 bool DialogList::takesOutsideTouch(engine::Touch* touch) const {

@@ -42,18 +42,25 @@ public:
     engine::ScrollView* scrollView() const { return scroll_; }
     WNodeCutted* clip() const { return clip_; }
     engine::Node* outsideNode() const { return outside_; }
+    // Null unless the look forwards touches.
+    engine::Node* forwardingNode() const { return forward_; }
     const DialogListLook& look() const { return look_; }
     // The middle of the list area in the panel's space (where the spinner stands).
     engine::Vec2 centre() const;
 
 private:
     bool takesOutsideTouch(engine::Touch* touch) const;
+    // A touch that begins inside the view while the box is shown, when the view takes it.
+    bool takesForwardedTouch(engine::Touch* touch, engine::Event* event) const;
+    void buildForwarding(engine::Node* panel);
 
     DialogListLook look_;
     engine::Node* box_ = nullptr;
     WNodeCutted* clip_ = nullptr;
     engine::ScrollView* scroll_ = nullptr;
     engine::Node* outside_ = nullptr;
+    engine::Node* forward_ = nullptr;
     engine::RefPtr<engine::OneByOneTouchListener> listener_;
+    engine::RefPtr<engine::OneByOneTouchListener> forwardListener_;
     engine::RefVector<engine::Node> rows_;
 };

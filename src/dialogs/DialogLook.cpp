@@ -24,9 +24,11 @@ DialogListLook list(float w, float h, float row, float minimum, float x, bool cu
 }
 
 DialogListLook storeList() {
-    DialogListLook l = list(900, 900, 520, 0, 0, true, Rect(-200, 0, 1300, 900));
+    DialogListLook l = list(900, 900, 520, 0, 478.5f, true, Rect(-200, 0, 1300, 900));
     l.horizontal = true;
     l.position = Vec2(60, 200);
+    l.bounce = true;
+    l.forwarded = true;
     return l;
 }
 

@@ -44,6 +44,10 @@ struct DialogListLook {
     float rowX = 0.0f;          // across the scrolling axis
     bool culled = false;
     engine::Rect culling;       // in the view's space
+    bool bounce = false;
+    // The view's own listener is off; a listener on a node under the clip hands it the touches
+    // that begin inside the view, after the rows' own buttons were asked.
+    bool forwarded = false;
 };
 
 struct DialogLook {
