@@ -221,6 +221,16 @@ TEST_F(InappStoreTest, ABuyButtonHandsTheProductCodeToTheHostAndTheHostsAnswerPa
     EXPECT_TRUE(hostCalls("buyItemPurchase").empty()) << "a row without a product code buys nothing";
 }
 
+TEST_F(InappStoreTest, TheFeedbackButtonBelowTheListIsAskedBeforeThePanelsOutsideListener) {
+    game_->server()->setOffers(offers(3));
+    BoxInappPurchase* box = open();
+    ASSERT_NE(box, nullptr);
+    tapNode(box->getFeedbackButton());
+    EXPECT_EQ(hostCalls("onFeedback").size(), 1u);
+    tapNode(box->getRestoreButton());
+    EXPECT_TRUE(hostCalls("onRestore").empty()) << "the hidden restore button takes nothing";
+}
+
 TEST_F(InappStoreTest, ShowingAndHidingWithinTheLoadDelaySendsNoOfferRequest) {
     game_->runFor(1.0);
     const std::size_t before = offerRequests();
@@ -247,6 +257,7 @@ TEST_F(InappStoreTest, ClosingTheStoreInALevelSlidesTheTopBarOutAndOnTheMapLeave
         top_->setVisibleShowHealth(true, 0);
         BoxInappPurchase* box = open();
         ASSERT_NE(box, nullptr);
+        ASSERT_EQ(top_->getTopBar()->getTag(), TopLayer::BAR_SHOWN);
         tapNode(box->getCloseButton());
         game_->runFor(kSlide);
         EXPECT_FALSE(box->isVisible());
