@@ -17,6 +17,7 @@
 #include "scenes/TopLayer.h"
 #include "state/DatabaseController.h"
 #include "state/GameHostStandIn.h"
+#include "support/dialogs/HostCalls.h"
 #include "support/scenes/BootHarness.h"
 #include "support/ui/NodeTouches.h"
 #include "toolkit/WButtonSprite.h"
@@ -75,10 +76,7 @@ protected:
     }
     std::size_t offerRequests() const { return game_->server()->requests(fakeserver::RequestType::Inapp).size(); }
     std::vector<engine::host::HostCall> hostCalls(const std::string& method) {
-        std::vector<engine::host::HostCall> found;
-        for (const auto& call : game_->host().host().calls())
-            if (call.method == method) found.push_back(call);
-        return found;
+        return testsupport::hostCallsTo(game_->host(), method);
     }
     static std::vector<float> rowXs(const BoxInappPurchase* box) {
         std::vector<float> xs;

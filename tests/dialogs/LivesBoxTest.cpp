@@ -13,6 +13,7 @@
 #include "state/DatabaseController.h"
 #include "state/GameHostStandIn.h"
 #include "state/LivesClock.h"
+#include "support/dialogs/HostCalls.h"
 #include "support/scenes/BootHarness.h"
 #include "support/ui/NodeTouches.h"
 #include "toolkit/WButtonSprite.h"
@@ -47,10 +48,7 @@ protected:
         return top_->boxBuyHeath;
     }
     std::vector<engine::host::HostCall> hostCalls(const std::string& method) {
-        std::vector<engine::host::HostCall> found;
-        for (const auto& call : game_->host().host().calls())
-            if (call.method == method) found.push_back(call);
-        return found;
+        return testsupport::hostCallsTo(game_->host(), method);
     }
     DatabaseController* db() const { return DatabaseController::getInstance(); }
 
