@@ -1,5 +1,7 @@
 #include "desktop/DesktopHost.h"
 
+#include "desktop/Road.h"
+
 #include "engine/app/Application.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/base/Log.h"
@@ -25,6 +27,7 @@
 #include "tools/fake-server/DemoState.h"
 #include "level_driver/BoardEvents.h"
 #include "level_driver/LevelDriver.h"
+#include "level_driver/PlayLoop.h"
 #include "tools/fake-server/FakeGameServer.h"
 
 #include <chrono>
@@ -88,6 +91,11 @@ void DesktopHost::start() {
     boot.offline = options_.offline;
     boot.loggedInId = options_.loggedInId;
     boot_.prepare(boot);
+    // Set-ups at the start are the world the game boots into.
+    while (nextTouch_ < touches_.size() && touches_[nextTouch_].phase == ScriptedTouch::Phase::Setup &&
+           touches_[nextTouch_].time <= 0) {
+        setUp(touches_[nextTouch_++]);
+    }
     // Boxes, toasts, purchase results, the frontier gate and level results, as the player sees them.
     headsup::setListener([this](const char* kind, const std::string& text) { event(kind, text); });
     if (!boot_.launch()) {
@@ -104,6 +112,13 @@ void DesktopHost::start() {
                   state->getNowTarget(), state->getNowHeath(), state->getNowMoneyFree(), state->getNowMoneyPurchase(),
                   levelCount(*state, false), levelCount(*state, true));
     event("state", text);
+    // The stored stars, so a run over a folder another run played in shows what it kept.
+    std::string stars;
+    for (int level = 1; level <= levelCount(*state, false); ++level) {
+        const int n = state->getStar(level);
+        if (n > 0) stars += " " + std::to_string(level) + ":" + std::to_string(n);
+    }
+    event("stars", stars.empty() ? "none" : stars.substr(1));
     printScreenAndLoading();
 }
 
@@ -156,6 +171,12 @@ void DesktopHost::feedTouchesUpTo(double time) {
             case ScriptedTouch::Phase::Foreground:
                 engine::host::enterForeground();
                 event("host", "foreground");
+                continue;
+            case ScriptedTouch::Phase::Setup:
+                setUp(t);
+                continue;
+            case ScriptedTouch::Phase::PlayLevel:
+                playLevelOnScreen();
                 continue;
             case ScriptedTouch::Phase::Callback:
                 std::snprintf(text, sizeof text, "%d", t.code);
@@ -230,6 +251,42 @@ void DesktopHost::printScreenAndLoading() {
     wasLoading_ = loading;
 }
 
+double DesktopHost::scriptTime() const { return (framesRun_ - framesInPlays_) * kFrameTime; }
+
+void DesktopHost::setUp(const ScriptedTouch& line) {
+    setUpRoad(boot_.host(), boot_.server());
+    event("setup", line.image);
+}
+
+void DesktopHost::playLevelOnScreen() {
+    BaseScene* root = BaseScene::onRunningScene();
+    auto* scene = root != nullptr ? dynamic_cast<GameScene*>(root->getCurrentScreen()) : nullptr;
+    if (scene == nullptr) {
+        event("play-level", "no level on screen");
+        return;
+    }
+    event("play-level", "level " + std::to_string(scene->levelIndex + 1));
+    leveldriver::BoardEvents events(*scene);
+    leveldriver::PlayLoopOptions options;
+    options.onMove = [&events](const leveldriver::PlayMove& move) {
+        engine::logTagged("desktop", "board: move %s", leveldriver::describeMove(move).c_str());
+        events.moveMade();
+    };
+    leveldriver::PlayLoop loop(*scene, options);
+    leveldriver::PlayLoop::State state = leveldriver::PlayLoop::State::Playing;
+    while (state == leveldriver::PlayLoop::State::Playing) {
+        if (!options_.realTime) boot_.waitForServerReply();
+        printNewRequests();
+        state = loop.step();
+        ++framesRun_;
+        ++framesInPlays_;
+        printNewHostCalls();
+        printBoardEvents(*scene, events);
+    }
+    event("play-level", state == leveldriver::PlayLoop::State::Stuck ? "stuck" : "ended");
+    if (state == leveldriver::PlayLoop::State::Stuck) playStuck_ = true;
+}
+
 int DesktopHost::frameBudget() const {
     return options_.seconds > 0 ? static_cast<int>(std::ceil(options_.seconds / kFrameTime - 1e-9)) : options_.frames;
 }
@@ -239,7 +296,7 @@ void DesktopHost::advance(int frames) {
     auto next = std::chrono::steady_clock::now();
     for (int i = 0; i < frames && !untilSeen_; ++i) {
         // Touches reach the engine between frames, as the host's do.
-        feedTouchesUpTo(framesRun_ * kFrameTime);
+        feedTouchesUpTo(scriptTime());
         if (!options_.realTime) boot_.waitForServerReply();
         // Printed once its reply is in, so the server has surely logged it: the line does not
         // depend on how fast the server thread ran.
@@ -348,6 +405,7 @@ int DesktopHost::run() {
     advance(frameBudget());
     engine::logTagged("desktop", "host: ran %d frames (%.2f s), %d touches, %d requests", framesRun_,
                       framesRun_ * kFrameTime, touchesSent_, requestsSeen());
+    if (playStuck_) return 1;
     if (options_.until.empty()) return 0;
     return untilSeen_ ? 0 : 1;
 }

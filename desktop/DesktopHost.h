@@ -67,6 +67,12 @@ private:
     int playScripted();
     int autoplay();
     void printBoardEvents(const GameScene& scene, leveldriver::BoardEvents& events);
+    // A "setup" line: the road's answers and records.
+    void setUp(const ScriptedTouch& line);
+    // A "play-level" line: the play loop plays the level on screen to its end.
+    void playLevelOnScreen();
+    // The script's clock: frame time outside the plays of "play-level" lines.
+    double scriptTime() const;
 
     HostOptions options_;
     std::vector<ScriptedTouch> touches_;
@@ -76,6 +82,8 @@ private:
     std::size_t soundsPrinted_ = 0;
     std::size_t hostCallsPrinted_ = 0;
     int framesRun_ = 0;
+    int framesInPlays_ = 0;
+    bool playStuck_ = false;
     int touchesSent_ = 0;
     bool untilSeen_ = false;
     const engine::Node* lastScreen_ = nullptr;

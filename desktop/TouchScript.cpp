@@ -61,6 +61,13 @@ bool parseTouchScript(const std::string& text, std::vector<ScriptedTouch>& out, 
         } else if (word == "background" || word == "foreground") {
             touch.phase = word == "background" ? ScriptedTouch::Phase::Background : ScriptedTouch::Phase::Foreground;
             ok = static_cast<bool>(fields >> touch.time >> phase) && !(fields >> rest);
+        } else if (word == "setup") {
+            touch.phase = ScriptedTouch::Phase::Setup;
+            ok = static_cast<bool>(fields >> touch.time >> phase >> touch.image) && !(fields >> rest) &&
+                 touch.image == "road";
+        } else if (word == "play-level") {
+            touch.phase = ScriptedTouch::Phase::PlayLevel;
+            ok = static_cast<bool>(fields >> touch.time >> phase) && !(fields >> rest);
         } else if (word == "callback") {
             touch.phase = ScriptedTouch::Phase::Callback;
             ok = static_cast<bool>(fields >> touch.time >> phase >> touch.code) && parseQuotedTexts(fields, touch.texts);

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "toolkit/WSupport.h"
+
 GameHostStandIn::GameHostStandIn()
     : host_(std::make_shared<engine::host::InProcessHost>()), state_(std::make_shared<Shared>()) {
     state_->host = host_;
@@ -56,6 +58,7 @@ void GameHostStandIn::callback(int code, const std::string& s1, const std::strin
 
 void GameHostStandIn::scriptLogin(const std::string& id, const std::string& name) {
     host_->on("loginFacebook", [shared = state_, id, name](const std::vector<std::string>&) {
+        if (const auto host = shared->host.lock()) host->answer("isFacebookLogined", "1");
         deliver(shared, {Reply{0, {id}}, Reply{16, {name}}});
         return std::string();
     });
@@ -101,6 +104,29 @@ void GameHostStandIn::scriptPokeFriends(std::vector<Friend> friends, bool close)
 
 void GameHostStandIn::scriptSendLiveFriends(std::vector<Friend> friends, bool close) {
     scriptList("startLoadSendLive", 6, 7, std::move(friends), close);
+}
+
+void GameHostStandIn::scriptInviteByListID(std::function<bool(std::size_t, const std::string&)> keeps) {
+    host_->on("inviteFriendByListID", [shared = state_, keeps](const std::vector<std::string>& args) {
+        const std::vector<std::string> sent = WSupport::split(args.empty() ? std::string() : args[0], ',');
+        std::string kept;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            if (keeps && !keeps(i, sent[i])) continue;
+            if (!kept.empty()) kept += ",";
+            kept += sent[i];
+        }
+        deliver(shared, {Reply{5, {kept}}});
+        return std::string();
+    });
+}
+
+void GameHostStandIn::scriptMailActions(std::function<bool(const std::vector<std::string>& args)> succeeds) {
+    host_->on("executeMail", [shared = state_, succeeds](const std::vector<std::string>& args) {
+        const std::string requestId = args.empty() ? std::string() : args[0];
+        const bool ok = !succeeds || succeeds(args);
+        deliver(shared, {Reply{14, {requestId, ok ? "1" : "0"}}});
+        return std::string();
+    });
 }
 
 void GameHostStandIn::scriptPurchase(int code, const std::string& text) {

@@ -45,7 +45,8 @@ public:
     // Replies from a new thread (joined before the call returns) instead of the calling one.
     void setReplyFromThread(bool fromThread) { state_->fromThread = fromThread; }
 
-    // loginFacebook: code 0 with the id, then code 16 with the name.
+    // loginFacebook: code 0 with the id, then code 16 with the name; from then on the host
+    // reports the player logged in, as a real one does after a login.
     void scriptLogin(const std::string& id, const std::string& name);
     // startLoadAllFriend: code 20 with the list.
     void scriptAllFriends(const std::string& list);
@@ -56,6 +57,12 @@ public:
     void scriptInviteFriends(std::vector<Friend> friends, bool close = true);
     void scriptPokeFriends(std::vector<Friend> friends, bool close = true);
     void scriptSendLiveFriends(std::vector<Friend> friends, bool close = true);
+    // inviteFriendByListID(ids, kind, ""): code 5 with the sent ids that `keeps` (index in the
+    // list sent, id) keeps, joined by ","; a null rule keeps every id.
+    void scriptInviteByListID(std::function<bool(std::size_t index, const std::string& id)> keeps = nullptr);
+    // executeMail(requestId, senderId, action): code 14 with the request id and "1", or "0"
+    // where `succeeds` (null: always) turns that call down.
+    void scriptMailActions(std::function<bool(const std::vector<std::string>& args)> succeeds = nullptr);
     // buyItemPurchase: code 8 with the product code, or code 9 / 10 with `text`.
     void scriptPurchase(int code, const std::string& text = "");
     // buyFullHealth: code 17.

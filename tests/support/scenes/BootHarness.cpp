@@ -47,10 +47,17 @@ bool BootHarness::boot() {
         ADD_FAILURE() << "no scratch folder";
         return false;
     }
-    writable_ = scratch_->path() + "writable/";
+    writable_ = settings_.writableDir.empty() ? scratch_->path() + "writable/" : settings_.writableDir;
+    if (writable_.back() != '/') writable_ += '/';
     std::filesystem::create_directories(writable_);
     std::shared_ptr<std::int64_t> clock = clock_;
-    engine::WallClock::setOverride([clock] { return *clock; });
+    if (settings_.wallClockFollowsFrames) {
+        engine::WallClock::setOverride([clock] {
+            return *clock + static_cast<std::int64_t>(engine::Director::getInstance()->getTotalTime() * 1000.0);
+        });
+    } else {
+        engine::WallClock::setOverride([clock] { return *clock; });
+    }
 
     desktop::BootOptions options;
     options.width = settings_.width;
@@ -115,6 +122,8 @@ bool BootHarness::tapImage(const std::string& image) {
     tapNode(sprite);
     return true;
 }
+
+std::int64_t BootHarness::wallClockMs() const { return engine::WallClock::nowMilliseconds(); }
 
 double BootHarness::frameTime() const { return engine::Director::getInstance()->getTotalTime(); }
 

@@ -40,6 +40,10 @@ struct BootSettings {
     // Injected wall clock in milliseconds; the harness's clock starts here and moves only
     // when the test moves it.
     std::int64_t wallClockMs = INT64_C(1731622400000);
+    // The clock also moves with the frames run (a frame's 1/60 s each), as on a device.
+    bool wallClockFollowsFrames = false;
+    // The writable folder to boot over (another run's, for a restart); "" makes one of its own.
+    std::string writableDir;
     // Runs after the scratch folder and the stand-in are ready, before the launch (store
     // presets, files in the writable folder, stand-in answers).
     std::function<void(const std::string& writable)> beforeLaunch;
@@ -73,6 +77,8 @@ public:
     const std::string& writable() const { return writable_; }
     double frameTime() const;
     void advanceWallClock(std::int64_t ms) { *clock_ += ms; }
+    // What the game reads as the wall clock now.
+    std::int64_t wallClockMs() const;
     engine::testing::LogCapture& logs() { return *logs_; }
 
 private:
