@@ -157,7 +157,9 @@ void DesktopHost::feedTouchesUpTo(double time) {
                     event("touch", "tap-image: no sprite in view shows " + t.image);
                     continue;
                 }
-                const engine::Vec2 p = sprite->toWorldSpace(sprite->getAnchorPointInPoints());
+                // The middle of the picture, where a finger lands: some buttons hang off their anchor.
+                const engine::Size size = sprite->getContentSize();
+                const engine::Vec2 p = sprite->toWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
                 tapAt(p.x, p.y);
                 std::snprintf(text, sizeof text, "tap (%.0f, %.0f) on ", static_cast<double>(p.x), static_cast<double>(p.y));
                 event("touch", text + t.image);

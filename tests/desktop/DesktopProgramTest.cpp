@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -73,8 +74,11 @@ TEST(DesktopTour, BootsThroughTheSplashToHomeAndReachesTheMap) {
     EXPECT_EQ(host[2], "host startLoadAllFriend");
     std::vector<std::string> types;
     for (const auto& r : withKind(run, "request")) types.push_back(r.substr(8, r.find(' ', 8) - 8));
+    // The boot's batch, then the one the home screen's login sends.
     EXPECT_EQ(types, (std::vector<std::string>{"request_inapp", "request_newgame", "request_information",
-                                               "request_sending"}));
+                                               "request_sending", "request_inapp", "request_newgame",
+                                               "request_information", "request_sending"}));
+    EXPECT_NE(std::find(host.begin(), host.end(), "host loginFacebook"), host.end());
     for (const auto& e : run.events) EXPECT_EQ(e.find("key="), std::string::npos) << e;
     EXPECT_EQ(run.events.back().find("scene 2 map"), run.events.back().size() - 11) << "stops at the map's line";
 }
