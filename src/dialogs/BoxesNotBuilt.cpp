@@ -26,24 +26,6 @@ void notBuilt(const char* member) {
 }
 }  // namespace
 
-void BoxBoosterItems::setTypeItemBuy(const ItemType&) {
-    notBuilt("BoxBoosterItems::setTypeItemBuy");
-}
-
-void BoxBoosterItems::onClick(const int&) {
-    notBuilt("BoxBoosterItems::onClick");
-}
-
-ItemType BoxBoosterItems::getItemType() const {
-    notBuilt("BoxBoosterItems::getItemType");
-    return ITEM_BEAN;
-}
-
-std::vector<StructBuyItemBooster> BoxBoosterItems::getListBooster() const {
-    notBuilt("BoxBoosterItems::getListBooster");
-    return {};
-}
-
 void BoxHelp::setVisible(const bool& visible) {
     engine::Node::setVisible(visible);
     if (visible) notBuilt("BoxHelp::setVisible");

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dialogs/BoxBoosterItems.h"
 #include "dialogs/BoxIntroGame.h"
 #include "dialogs/BoxPauseGame.h"
 #include "dialogs/BoxResult.h"
@@ -60,5 +61,15 @@ void installDialogHooks(GameSceneHooks& hooks) {
         box->onClose = std::move(onClose);
         box->onNext = std::move(onNext);
         box->onRetry = std::move(onRetry);
+    };
+    // The level shows the shop through the top bar first, so the box exists by then.
+    hooks.boosterShopSetType = [](ItemType type) {
+        if (BoxBoosterItems* box = TopLayer::getInstance()->boxBoosterItems) box->setTypeItemBuy(type);
+    };
+    hooks.boosterShopSetCallbacks = [](GameSceneHooks::Callback onAfterBuy, GameSceneHooks::Callback onAfterClose) {
+        BoxBoosterItems* box = TopLayer::getInstance()->boxBoosterItems;
+        if (!box) return;
+        box->onAfterBuy = std::move(onAfterBuy);
+        box->onAfterClose = std::move(onAfterClose);
     };
 }
