@@ -275,14 +275,26 @@ protected:
         ASSERT_TRUE(demo && std::filesystem::exists(std::string(demo) + "/Resources_encrytion"))
             << "the demo data is not generated";
         engine::FileSystem* files = engine::FileSystem::getInstance();
+        root_ = files->getResourceRoot();
+        paths_ = files->getSearchPaths();
         files->setResourceRoot(demo);
         files->setSearchPaths({"Resources_encrytion/"});
+    }
+
+    void TearDown() override {
+        EngineFixture::TearDown();
+        engine::FileSystem::getInstance()->setResourceRoot(root_);
+        engine::FileSystem::getInstance()->setSearchPaths(paths_);
     }
 
     static engine::Size pictureSize(const std::string& name) {
         engine::RefPtr<engine::Sprite> sprite(engine::Sprite::create(name));
         return sprite ? sprite->getContentSize() : engine::Size();
     }
+
+private:
+    std::string root_;
+    std::vector<std::string> paths_;
 };
 
 TEST_F(MapLayoutOnTheDemoData, EveryNodeFrameLiesOnTheTiles) {
