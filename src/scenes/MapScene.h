@@ -87,6 +87,10 @@ protected:
 
     // Gives the side panel back to the pools and empties the promotion listeners (MapSceneMenus.cpp).
     void releaseInterface();
+    // A node's frame, stars, number and tap handler for the newest unlocked level `now`.
+    void dressNode(MapItem* item, int level, int now);
+    // Shows the nodes and tiles near the screen and hides the rest.
+    void cull();
 
     // Map-space layers: the scroll view carries tiles, nodes, marker and decoration layers.
     engine::Node* mapLayer_ = nullptr;
