@@ -33,7 +33,7 @@ engine::Vec2 placed(int level) {
 
 double distance(const engine::Vec2& a, const engine::Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-TEST(MapLayoutPath, KeepsTheTellingLevelsExactly) {
+TEST(MapLayoutPath, KeepsTheGivenLevelsExactly) {
     const struct {
         int level;
         float x, y;
@@ -133,7 +133,7 @@ TEST(MapLayoutDecorations, HoldTheEntriesInTheirOrder) {
     }
 }
 
-TEST(MapLayoutDecorations, KeepTheTellingEntriesExactly) {
+TEST(MapLayoutDecorations, KeepTheGivenEntriesExactly) {
     const struct {
         int index;
         const char* name;

@@ -1,7 +1,7 @@
-// The map's 45 decorations in their fixed order: the telling entries as they stand, the cloud
+// The map's 45 decorations in their fixed order: the fixed entries as they stand, the cloud
 // pairs (and the floats that go with them) at the pairs' places, and every other entry placed on
 // the tile its folder names, clear of the level path, with the parent, z and animation of the
-// telling entries of its kind.
+// fixed entries of its kind.
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ struct DecorationEntry {
     double repeatDelay = 0;   // not looping: seconds after each end before it plays again
 };
 
-// The places the path must keep clear of: the telling entries and the cloud pairs.
+// The places the path must keep clear of: the fixed entries and the cloud pairs.
 std::vector<Point> fixedDecorationPoints();
 
 struct DecorationResult {

@@ -142,7 +142,7 @@ std::vector<Point> lay(const Point& from, const Point& to, int steps, const Shap
             points.push_back({s.from.x + (s.to.x - s.from.x) * t, s.from.y + (s.to.y - s.from.y) * t});
         }
     }
-    points.pop_back();  // the stretch's last point is the next telling level
+    points.pop_back();  // the stretch's last point is the next given level
     return points;
 }
 

@@ -1,4 +1,4 @@
-// Authors the level path: the telling points stay where they are and each stretch between two of
+// Authors the level path: the given points stay where they are and each stretch between two of
 // them becomes a winding path of rows that sweep across the map and turn at its sides, chosen by
 // a small search as the candidate that keeps every spacing rule with the widest margin.
 #pragma once

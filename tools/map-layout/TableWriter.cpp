@@ -6,7 +6,7 @@ namespace maplayout_tool {
 
 namespace {
 
-// Six significant digits, as the telling rows are written, always as a float literal.
+// Six significant digits, as the given points are written, always as a float literal.
 std::string number(double v) {
     char text[40];
     std::snprintf(text, sizeof text, "%.6g", v);

@@ -12,7 +12,7 @@ using namespace maplayout_tool;
 namespace {
 
 // The levels whose points are given; the path between them is authored.
-const std::vector<Anchor>& tellingLevels() {
+const std::vector<Anchor>& givenLevels() {
     static const std::vector<Anchor> anchors = {
         {1, {512.621, 293.144}},   {2, {325.919, 300.468}},   {3, {242.196, 432.529}},   {30, {453.675, 2984.32}},
         {31, {619.950, 2969.67}},  {60, {156.183, 5297.80}},  {90, {494.509, 7649.40}},  {150, {113.762, 12576.0}},
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const PathRules rules;
-    const PathResult path = authorPath(tellingLevels(), fixedDecorationPoints(), rules);
+    const PathResult path = authorPath(givenLevels(), fixedDecorationPoints(), rules);
     if (!path.ok) {
         std::fprintf(stderr, "map-layout: %s\n", path.error.c_str());
         return 1;
