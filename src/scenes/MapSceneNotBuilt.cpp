@@ -9,35 +9,9 @@ namespace {
 void notBuilt(const char* member) { engine::log("not built yet: %s", member); }
 }  // namespace
 
-MapScene* MapScene::scene() {
-    notBuilt("MapScene::scene");
-    auto* map = new (std::nothrow) MapScene();
-    if (map == nullptr) return nullptr;
-    map->init();
-    map->autorelease();
-    return map;
-}
-
-MapScene::~MapScene() = default;
-bool MapScene::init() { return WScene::init(); }
-void MapScene::createMap() { notBuilt("MapScene::createMap"); }
-void MapScene::addMap() { notBuilt("MapScene::addMap"); }
-void MapScene::addPositionInMap(const engine::Vec2&) { notBuilt("MapScene::addPositionInMap"); }
-void MapScene::updateCurrentMap() { notBuilt("MapScene::updateCurrentMap"); }
-void MapScene::startMoveAvatar() { notBuilt("MapScene::startMoveAvatar"); }
-void MapScene::scrollToCenter() { notBuilt("MapScene::scrollToCenter"); }
-void MapScene::preloadMyFriend() { notBuilt("MapScene::preloadMyFriend"); }
-void MapScene::onClickTarget(const int&) { notBuilt("MapScene::onClickTarget"); }
-void MapScene::callbackAvatar(const std::string&, std::string) { notBuilt("MapScene::callbackAvatar"); }
-void MapScene::debug() { notBuilt("MapScene::debug"); }
-void MapScene::update(float) {}
-MapItem* MapScene::getMapItem(int) const { return nullptr; }
-
 void MapScene::createUI() { notBuilt("MapScene::createUI"); }
 void MapScene::updateForNumberMap() { notBuilt("MapScene::updateForNumberMap"); }
 void MapScene::countDownForGiftCombo(const StructInappPurchaseGift&) { notBuilt("MapScene::countDownForGiftCombo"); }
 void MapScene::updateForGiftCombo() { notBuilt("MapScene::updateForGiftCombo"); }
 void MapScene::preloadContent() { notBuilt("MapScene::preloadContent"); }
 void MapScene::releaseInterface() {}
-
-void MapScene::addResources() { notBuilt("MapScene::addResources"); }

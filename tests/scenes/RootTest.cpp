@@ -19,6 +19,13 @@
 
 namespace {
 
+// Pooled sprites handed out under `node` (a handed-out node carries its pool's name).
+int pooledSprites(const engine::Node* node) {
+    int n = node->getName() == WPoolManager::SPRITE ? 1 : 0;
+    for (const engine::Node* child : node->getChildren()) n += pooledSprites(child);
+    return n;
+}
+
 size_t requestsOf(testsupport::BootHarness& game, fakeserver::RequestType type) {
     return game.server() != nullptr ? game.server()->requests(type).size() : 0;
 }
@@ -30,6 +37,7 @@ TEST(RootCurtain, OneChangeSwapsAtHalfASecondAndGivesTheOldScreenBack) {
     ASSERT_TRUE(game.boot());
     ASSERT_TRUE(game.runUntilScreen(SCENE_HOME));
     engine::Node* home = game.screen();
+    const int homeSprites = pooledSprites(home);
     std::vector<int> before = testsupport::idlePoolSizes();
     size_t hooked = 0;
     auto previous = WPoolManager::getInstance()->funcOnCleanObject;
@@ -43,7 +51,9 @@ TEST(RootCurtain, OneChangeSwapsAtHalfASecondAndGivesTheOldScreenBack) {
     game.runFor(0.1);
     EXPECT_EQ(game.screen()->getTag(), SCENE_MAP);
     EXPECT_GT(hooked, 0u) << "the cleaned-nodes hook saw the home screen's nodes";
-    EXPECT_GT(testsupport::idlePoolSizes()[0], before[0]) << "the home sprites are back in their pool";
+    // What the home screen held is idle again, less what the map took out.
+    EXPECT_GE(testsupport::idlePoolSizes()[0] + pooledSprites(game.screen()), before[0] + homeSprites)
+        << "the home sprites are back in their pool";
     WPoolManager::getInstance()->funcOnCleanObject = previous;
 }
 
