@@ -24,8 +24,9 @@ bool BoxInviteBig::init() {
     if (!picker_.build(this, background_, friendPickLook(FriendPick::Invite))) return false;
     title_ = DialogFrame::addTitle(background_, look);
     closeButton_ = DialogFrame::addCloseButton(background_, look, &onClose);
-    // Results are handled while the box is hidden too; the box lives as long as the top bar.
-    WHelper::getInstance()->inviteResultListener = [this](const std::string& ids) { inviteSuccess(ids); };
+    // Results are handled while the box is hidden too; the destructor empties the slot.
+    WHelper* helper = WHelper::getInstance();
+    helper->inviteResultListener = [this](const std::string& ids) { inviteSuccess(ids); };
     scheduleFrameUpdate();
     return true;
 }
@@ -43,7 +44,9 @@ void BoxInviteBig::update(float) { picker_.cull(); }
 
 void BoxInviteBig::showProcess(const bool& show) { picker_.showProcess(show); }
 
-void BoxInviteBig::preloadListFriendSendLive(const std::vector<StructFriendFacebook>& friends) { picker_.fill(friends); }
+void BoxInviteBig::preloadListFriendSendLive(const std::vector<StructFriendFacebook>& friends) {
+    picker_.fill(friends);
+}
 
 void BoxInviteBig::selectAllClick() { picker_.selectAll(); }
 

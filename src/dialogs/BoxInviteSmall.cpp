@@ -22,14 +22,14 @@ bool BoxInviteSmall::init() {
     if (!background_) return false;
     title_ = DialogFrame::addTitle(background_, look);
     const Vec2 size = DialogFrame::panelSize(background_);
-    noticeLabel_ = DialogFrame::addLabel(
-        background_, WXmlReader::getInstance()->getNodeTextByTagName("txt_box_invite_small_notice"), 30,
-        Vec2(size.x / 2, size.y - 300), 750);
+    noticeLabel_ = DialogFrame::addLabel(background_,
+                                         WXmlReader::getInstance()->getNodeTextByTagName("txt_box_invite_small_notice"),
+                                         30, Vec2(size.x / 2, size.y - 300), 750);
     DialogFrame::addPicture(background_, "img_invite_small_listplayer.png", Vec2(300, size.y / 2 - 100));
     DialogFrame::addPicture(background_, "img_invite_arrow.png", Vec2(size.x / 2, size.y / 2 - 100));
     DialogFrame::addPicture(background_, "img_invite_small_gift.png", Vec2(size.x - 300, size.y / 2 - 100));
-    inviteButton_ = DialogFrame::addCallbackButton(background_, "btn_invite.png", Vec2(size.x / 2, 85), &onInvite,
-                                                   false);
+    inviteButton_ =
+        DialogFrame::addCallbackButton(background_, "btn_invite.png", Vec2(size.x / 2, 85), &onInvite, false);
     closeButton_ = DialogFrame::addCloseButton(background_, look, &onClose);
     return true;
 }

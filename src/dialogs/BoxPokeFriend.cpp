@@ -24,8 +24,9 @@ bool BoxPokeFriend::init() {
     if (!picker_.build(this, background_, friendPickLook(FriendPick::Poke))) return false;
     title_ = DialogFrame::addTitle(background_, look);
     closeButton_ = DialogFrame::addCloseButton(background_, look, &onClose);
-    // Results are handled while the box is hidden too; the box lives as long as the top bar.
-    WHelper::getInstance()->pokeSetListener = [this](const bool& ok, const std::string& ids) { pokeSuccess(ok, ids); };
+    // Results are handled while the box is hidden too; the destructor empties the slot.
+    WHelper* helper = WHelper::getInstance();
+    helper->pokeSetListener = [this](const bool& ok, const std::string& ids) { pokeSuccess(ok, ids); };
     scheduleFrameUpdate();
     return true;
 }
@@ -43,7 +44,9 @@ void BoxPokeFriend::update(float) { picker_.cull(); }
 
 void BoxPokeFriend::showProcess(const bool& show) { picker_.showProcess(show); }
 
-void BoxPokeFriend::preloadListFriendSendLive(const std::vector<StructFriendFacebook>& friends) { picker_.fill(friends); }
+void BoxPokeFriend::preloadListFriendSendLive(const std::vector<StructFriendFacebook>& friends) {
+    picker_.fill(friends);
+}
 
 void BoxPokeFriend::selectAllClick() { picker_.selectAll(); }
 

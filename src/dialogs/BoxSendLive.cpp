@@ -24,8 +24,9 @@ bool BoxSendLive::init() {
     if (!picker_.build(this, background_, friendPickLook(FriendPick::SendLive))) return false;
     title_ = DialogFrame::addTitle(background_, look);
     closeButton_ = DialogFrame::addCloseButton(background_, look, &onClose);
-    // Results are handled while the box is hidden too; the box lives as long as the top bar.
-    WHelper::getInstance()->sendLiveResultListener = [this](const std::string& ids) { sendLiveSuccess(ids); };
+    // Results are handled while the box is hidden too; the destructor empties the slot.
+    WHelper* helper = WHelper::getInstance();
+    helper->sendLiveResultListener = [this](const std::string& ids) { sendLiveSuccess(ids); };
     scheduleFrameUpdate();
     return true;
 }
@@ -43,7 +44,9 @@ void BoxSendLive::update(float) { picker_.cull(); }
 
 void BoxSendLive::showProcess(const bool& show) { picker_.showProcess(show); }
 
-void BoxSendLive::preloadListFriendSendLive(const std::vector<StructFriendFacebook>& friends) { picker_.fill(friends); }
+void BoxSendLive::preloadListFriendSendLive(const std::vector<StructFriendFacebook>& friends) {
+    picker_.fill(friends);
+}
 
 void BoxSendLive::selectAllClick() { picker_.selectAll(); }
 

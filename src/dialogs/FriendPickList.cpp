@@ -45,20 +45,74 @@ FriendRow* makeRow(FriendPick pick) {
 
 }  // namespace
 
+namespace {
+
+FriendPickLook inviteLook() {
+    FriendPickLook l{};
+    l.pick = FriendPick::Invite;
+    l.box = DialogBox::InviteBig;
+    l.noticeKey = "txt_box_ivnite_big_notice";
+    l.noticeSize = 30;
+    l.noticeAtLeft = true;
+    l.counter = true;
+    l.loginTextKey = "txt_box_invite_small_notice";
+    l.request = &DatabaseController::preloadFriendInviteFacebook;
+    l.requestAfterDelay = true;
+    l.updateOnlyWhileShown = true;
+    l.badgesAfterFill = true;
+    l.requestType = REQUEST_INVITE;
+    l.kind = "need_play_with_me";
+    l.erase = &DatabaseController::eraseInviteFriend;
+    return l;
+}
+
+FriendPickLook pokeLook() {
+    FriendPickLook l{};
+    l.pick = FriendPick::Poke;
+    l.box = DialogBox::PokeFriend;
+    l.noticeKey = "txt_box_poke_notice";
+    l.noticeSize = 40;
+    l.noticeOfCredits = true;
+    l.loginTextKey = "";
+    l.request = &DatabaseController::preloadFriendPokeFacebook;
+    l.keepsRowsOnShow = true;
+    l.silentRefreshOnShow = true;
+    l.requestAtOnce = true;
+    l.requestAfterDelay = true;
+    l.deselectOnShowAndHide = true;
+    l.badgesAfterFill = true;
+    l.requestType = REQUEST_NONE;
+    l.kind = "poke_from_friend";
+    l.oneAtATime = true;
+    l.erase = &DatabaseController::erasePokeFriend;
+    return l;
+}
+
+FriendPickLook sendLiveLook() {
+    FriendPickLook l{};
+    l.pick = FriendPick::SendLive;
+    l.box = DialogBox::SendLive;
+    l.noticeKey = "txt_box_sendlive_notice";
+    l.noticeSize = 30;
+    l.noticeOnlyOnline = true;
+    l.loginTextKey = "";
+    l.request = &DatabaseController::preloadSendLive;
+    l.keepsRowsOnShow = true;
+    l.requestAtOnce = true;
+    l.deselectOnShowAndHide = true;
+    // Asks friends for a life, whatever the box's name says: the host knows the request by this.
+    l.requestType = REQUEST_SEND_LIVE;
+    l.kind = "get_live_from_friend";
+    l.erase = &DatabaseController::eraseSendLive;
+    return l;
+}
+
+}  // namespace
+
 const FriendPickLook& friendPickLook(FriendPick pick) {
-    using DB = DatabaseController;
-    static const FriendPickLook invite{FriendPick::Invite, DialogBox::InviteBig, "txt_box_ivnite_big_notice", 30,
-                                       true, false, false, true, "txt_box_invite_small_notice",
-                                       &DB::preloadFriendInviteFacebook, false, false, false, true, true, false,
-                                       true, REQUEST_INVITE, "need_play_with_me", false, &DB::eraseInviteFriend};
-    static const FriendPickLook poke{FriendPick::Poke, DialogBox::PokeFriend, "txt_box_poke_notice", 40,
-                                     false, true, false, false, "", &DB::preloadFriendPokeFacebook, true, true, true,
-                                     true, false, true, true, REQUEST_NONE, "poke_from_friend", true,
-                                     &DB::erasePokeFriend};
-    static const FriendPickLook sendLive{FriendPick::SendLive, DialogBox::SendLive, "txt_box_sendlive_notice", 30,
-                                         false, false, true, false, "", &DB::preloadSendLive, true, false, true, false,
-                                         false, true, false, REQUEST_SEND_LIVE, "get_live_from_friend", false,
-                                         &DB::eraseSendLive};
+    static const FriendPickLook invite = inviteLook();
+    static const FriendPickLook poke = pokeLook();
+    static const FriendPickLook sendLive = sendLiveLook();
     switch (pick) {
         case FriendPick::Invite: return invite;
         case FriendPick::Poke: return poke;
@@ -97,7 +151,8 @@ bool FriendPickList::build(engine::Node* box, engine::Node* panel, const FriendP
         notice_ = DialogFrame::addLabel(panel, text(look.noticeKey), look.noticeSize, Vec2(size.x / 2, size.y - 300));
     }
     if (look.counter) {
-        if (WSprite* light = DialogFrame::addPicture(panel, "img_invite_heartlight.png", Vec2(size.x - 200, size.y - 360))) {
+        const Vec2 lightAt(size.x - 200, size.y - 360);
+        if (WSprite* light = DialogFrame::addPicture(panel, "img_invite_heartlight.png", lightAt)) {
             counter_ = engine::Label::createWithBitmapFont("font_4.fnt", "5");
             if (counter_) {
                 counter_->setPosition(DialogFrame::panelSize(light) / 2 + Vec2(2, 0));

@@ -27,37 +27,37 @@ class WSprite;
 enum class FriendPick { Invite, Poke, SendLive };
 
 struct FriendPickLook {
-    FriendPick pick;
-    DialogBox box;
+    FriendPick pick = FriendPick::Invite;
+    DialogBox box = DialogBox::InviteBig;
     // The notice: text key, size; at (140, h - 360) left-aligned within w - 500, or centred at
     // (w/2, h - 300); for pokes a format of the poke credits; shown only while online.
-    const char* noticeKey;
-    float noticeSize;
-    bool noticeAtLeft;
-    bool noticeOfCredits;
-    bool noticeOnlyOnline;
-    // The heart light with the invitations left.
-    bool counter;
+    const char* noticeKey = "";
+    float noticeSize = 30;
+    bool noticeAtLeft = false;
+    bool noticeOfCredits = false;
+    bool noticeOnlyOnline = false;
+    // The heart light with the invitations left, refreshed on show and after a result.
+    bool counter = false;
     // "" for the frame's own login text.
-    const char* loginTextKey;
-    void (DatabaseController::*request)(DatabaseController::FriendListener);
+    const char* loginTextKey = "";
+    void (DatabaseController::*request)(DatabaseController::FriendListener) = nullptr;
     // On show: the rows kept, with the buttons shown only when rows exist, logged in and online
     // (otherwise the rows go and the buttons wait for the fill); the silent full refresh; the
     // list request at once and/or after the load delay.
-    bool keepsRowsOnShow;
-    bool silentRefreshOnShow;
-    bool requestAtOnce;
-    bool requestAfterDelay;
+    bool keepsRowsOnShow = false;
+    bool silentRefreshOnShow = false;
+    bool requestAtOnce = false;
+    bool requestAfterDelay = false;
     // On hide: the per-frame update stops (and starts again on show).
-    bool updateOnlyWhileShown;
-    bool deselectOnShowAndHide;
-    bool badgesAfterFill;
+    bool updateOnlyWhileShown = false;
+    bool deselectOnShowAndHide = false;
+    bool badgesAfterFill = false;
     // The request: the bridge's request type (REQUEST_NONE: left alone) and its kind.
-    RequestType requestType;
-    const char* kind;
+    RequestType requestType = REQUEST_NONE;
+    const char* kind = "";
     // Sends go to the game server and wait for its poke-set reply, one at a time.
-    bool oneAtATime;
-    void (DatabaseController::*erase)(const std::string&);
+    bool oneAtATime = false;
+    void (DatabaseController::*erase)(const std::string&) = nullptr;
 };
 
 const FriendPickLook& friendPickLook(FriendPick pick);

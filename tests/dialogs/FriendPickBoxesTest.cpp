@@ -473,7 +473,11 @@ TEST_F(FriendPickBoxesTest, ThePokeNoticeShowsTheCreditsAndATextOfTheTableNeverF
         const char* text;
         const char* shown;
     };
-    const Case cases[] = {{"YOU HAVE %d POKES", "YOU HAVE 2 POKES"}, {"%s HAS %d", "%s HAS 2"}, {"100%% %n", "100% %n"}};
+    const Case cases[] = {
+        {"YOU HAVE %d POKES", "YOU HAVE 2 POKES"},
+        {"%s HAS %d", "%s HAS 2"},
+        {"100%% %n", "100% %n"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         setText("txt_box_poke_notice", c.text);
