@@ -19,6 +19,7 @@
 #include "engine/label/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
+#include "scenes/HeadsUpEvents.h"
 #include "scenes/ItemPokeNotify.h"
 #include "scenes/NotificationLayer.h"
 #include "scenes/TopLayer.h"
@@ -457,10 +458,10 @@ TEST_F(FriendPickBoxesTest, ShowingThePokeBoxAsksTheHubTwiceTheHostOnceAndRefres
     testsupport::runFrames(2);
     const FriendPickList& list = *kPoke.picker(top);
     ASSERT_EQ(list.rows().size(), 3u) << "the first answer comes at once";
-    const FriendRow* first = list.rows()[0];
+    tapNode(list.rows()[0]->getCheckBox());
     wait(0.35);
     ASSERT_EQ(list.rows().size(), 3u);
-    EXPECT_NE(list.rows()[0], first) << "the list was filled a second time";
+    EXPECT_TRUE(selected(list).empty()) << "the list was filled a second time, with new rows";
     EXPECT_EQ(hostCalls("startLoadFriendPoke"), 1);
     pumpIdle();
     EXPECT_EQ(server->requests(fakeserver::RequestType::Inapp).size(), offersBefore + 1);
@@ -486,6 +487,21 @@ TEST_F(FriendPickBoxesTest, ThePokeNoticeShowsTheCreditsAndATextOfTheTableNeverF
         kPoke.setVisible(top, false);
         wait(0.4);
     }
+}
+
+TEST_F(FriendPickBoxesTest, EachRequestAndItsResultAreToldAsFriendsEvents) {
+    std::vector<std::string> events;
+    headsup::setListener([&events](const char* kind, const std::string& text) {
+        if (std::string(kind) == "friends") events.push_back(text);
+    });
+    host.scriptInviteByListID([](std::size_t index, const std::string&) { return index == 0; });
+    const FriendPickList& list = open(kSendLive);
+    tapNode(list.selectAllButton());
+    tapNode(list.sendButton());
+    testsupport::runFrames(2);
+    headsup::setListener(nullptr);
+    const std::vector<std::string> expected = {"get_live_from_friend sent to 3", "get_live_from_friend answered for 1"};
+    EXPECT_EQ(events, expected);
 }
 
 TEST_F(FriendPickBoxesTest, TheSmallInviteBoxsButtonOpensTheInviteList) {

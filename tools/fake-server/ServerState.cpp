@@ -309,9 +309,9 @@ Reply ServerState::pokeSet(const std::string& me, const QueryParams& params, boo
         std::vector<std::string> ids;
         for (const std::string& target : splitIds(targets))
             if (!pokeSetNamed || pokeSetNamed->count(target) != 0) ids.push_back(target);
-        if (!pokeSetResult) ids.clear();
         std::string named;
         for (const std::string& target : ids) named += (named.empty() ? "" : ",") + target;
+        if (!pokeSetResult) ids.clear();
         for (const std::string& target : ids) {
             Poke p;
             p.target = target;
@@ -339,7 +339,7 @@ Reply ServerState::pokeSet(const std::string& me, const QueryParams& params, boo
         if (wrongTypes) {
             w.Int(0);
         } else {
-            putString(w, pokeSetNamed || !pokeSetResult ? named : targets);
+            putString(w, pokeSetNamed ? named : targets);
         }
         w.Key("action_facebook");
         w.String("poke_from_friend");

@@ -40,7 +40,7 @@ public:
     std::string pokeTimeText;  // "pokedTime" of recorded pokes; "" means the current Unix time
     bool clearPokeResult = true;  // the "result" of a "clear_poke_me"; false keeps the pokes
     // The reply to "poke_from_friend": its "result" (false records no poke and takes no credit)
-    // and, when set, the only targets it names and records (the others got nothing).
+    // and, when set, the only targets it names (and, with a true result, records).
     bool pokeSetResult = true;
     std::optional<std::set<std::string>> pokeSetNamed;
 

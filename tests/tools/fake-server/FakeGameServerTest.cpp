@@ -416,8 +416,8 @@ TEST_F(FakeServer, ThePokeReplySwitchNamesOnlySomeTargetsOrRefusesThemAll) {
     const Case cases[] = {
         {true, std::set<std::string>{"bob"}, "bob", 4, {"bob"}},
         {true, std::set<std::string>{"bob", "dan"}, "bob", 4, {"bob"}},
-        {false, std::set<std::string>{"bob"}, "", 5, {}},
-        {false, std::nullopt, "", 5, {}},
+        {false, std::set<std::string>{"bob"}, "bob", 5, {}},
+        {false, std::nullopt, "bob,cid", 5, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.result ? "true" : "false") + " " + c.answered);
