@@ -4,16 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/BoxBoosterItems.h"
-#include "dialogs/BoxBuyHeath.h"
 #include "dialogs/BoxHelp.h"
-#include "dialogs/BoxInappPurchase.h"
-#include "dialogs/BoxInviteBig.h"
 #include "dialogs/BoxMail.h"
 #include "dialogs/BoxNewGame.h"
-#include "dialogs/BoxPokeFriend.h"
 #include "dialogs/BoxPokeList.h"
-#include "dialogs/BoxSendLive.h"
 #include "dialogs/BoxSettingSlide.h"
 #include "dialogs/BoxThemeSelect.h"
 #include "dialogs/BoxWebContent.h"
@@ -33,31 +27,6 @@ void BoxHelp::setVisible(const bool& visible) {
 
 void BoxHelp::preloadListMission() {
     notBuilt("BoxHelp::preloadListMission");
-}
-
-void BoxInviteBig::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxInviteBig::setVisible");
-}
-
-void BoxInviteBig::showProcess(const bool&) {
-    notBuilt("BoxInviteBig::showProcess");
-}
-
-void BoxInviteBig::preloadListFriendSendLive(const std::vector<StructFriendFacebook>&) {
-    notBuilt("BoxInviteBig::preloadListFriendSendLive");
-}
-
-void BoxInviteBig::selectAllClick() {
-    notBuilt("BoxInviteBig::selectAllClick");
-}
-
-void BoxInviteBig::sending() {
-    notBuilt("BoxInviteBig::sending");
-}
-
-void BoxInviteBig::inviteSuccess(const std::string&) {
-    notBuilt("BoxInviteBig::inviteSuccess");
 }
 
 void BoxMail::setVisible(const bool& visible) {
@@ -94,31 +63,6 @@ void BoxNewGame::setInformation(const StructNewGame&) {
     notBuilt("BoxNewGame::setInformation");
 }
 
-void BoxPokeFriend::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxPokeFriend::setVisible");
-}
-
-void BoxPokeFriend::showProcess(const bool&) {
-    notBuilt("BoxPokeFriend::showProcess");
-}
-
-void BoxPokeFriend::preloadListFriendSendLive(const std::vector<StructFriendFacebook>&) {
-    notBuilt("BoxPokeFriend::preloadListFriendSendLive");
-}
-
-void BoxPokeFriend::selectAllClick() {
-    notBuilt("BoxPokeFriend::selectAllClick");
-}
-
-void BoxPokeFriend::sending() {
-    notBuilt("BoxPokeFriend::sending");
-}
-
-void BoxPokeFriend::pokeSuccess(const bool&, const std::string&) {
-    notBuilt("BoxPokeFriend::pokeSuccess");
-}
-
 void BoxPokeList::setVisible(const bool& visible) {
     engine::Node::setVisible(visible);
     if (visible) notBuilt("BoxPokeList::setVisible");
@@ -130,31 +74,6 @@ void BoxPokeList::preloadContent() {
 
 void BoxPokeList::changeContent(const std::vector<StructPokeMyServer>&) {
     notBuilt("BoxPokeList::changeContent");
-}
-
-void BoxSendLive::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxSendLive::setVisible");
-}
-
-void BoxSendLive::showProcess(const bool&) {
-    notBuilt("BoxSendLive::showProcess");
-}
-
-void BoxSendLive::preloadListFriendSendLive(const std::vector<StructFriendFacebook>&) {
-    notBuilt("BoxSendLive::preloadListFriendSendLive");
-}
-
-void BoxSendLive::selectAllClick() {
-    notBuilt("BoxSendLive::selectAllClick");
-}
-
-void BoxSendLive::sending() {
-    notBuilt("BoxSendLive::sending");
-}
-
-void BoxSendLive::sendLiveSuccess(const std::string&) {
-    notBuilt("BoxSendLive::sendLiveSuccess");
 }
 
 void BoxThemeSelect::setVisible(const bool& visible) {

@@ -2,6 +2,7 @@
 // ("toast"), a purchase result ("purchase"), the frontier gate's notices and outcome ("gate") and
 // what the result box shows at a level's end ("result"). The desktop host prints them; the game
 // itself installs none.
+// The friend-pick boxes tell of each request they send and of its result ("friends").
 #pragma once
 
 #include <functional>

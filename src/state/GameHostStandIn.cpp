@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "toolkit/WSupport.h"
+
 GameHostStandIn::GameHostStandIn()
     : host_(std::make_shared<engine::host::InProcessHost>()), state_(std::make_shared<Shared>()) {
     state_->host = host_;
@@ -101,6 +103,20 @@ void GameHostStandIn::scriptPokeFriends(std::vector<Friend> friends, bool close)
 
 void GameHostStandIn::scriptSendLiveFriends(std::vector<Friend> friends, bool close) {
     scriptList("startLoadSendLive", 6, 7, std::move(friends), close);
+}
+
+void GameHostStandIn::scriptInviteByListID(std::function<bool(std::size_t, const std::string&)> keeps) {
+    host_->on("inviteFriendByListID", [shared = state_, keeps](const std::vector<std::string>& args) {
+        const std::vector<std::string> sent = WSupport::split(args.empty() ? std::string() : args[0], ',');
+        std::string kept;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            if (keeps && !keeps(i, sent[i])) continue;
+            if (!kept.empty()) kept += ",";
+            kept += sent[i];
+        }
+        deliver(shared, {Reply{5, {kept}}});
+        return std::string();
+    });
 }
 
 void GameHostStandIn::scriptPurchase(int code, const std::string& text) {

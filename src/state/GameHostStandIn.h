@@ -56,6 +56,9 @@ public:
     void scriptInviteFriends(std::vector<Friend> friends, bool close = true);
     void scriptPokeFriends(std::vector<Friend> friends, bool close = true);
     void scriptSendLiveFriends(std::vector<Friend> friends, bool close = true);
+    // inviteFriendByListID(ids, kind, ""): code 5 with the sent ids that `keeps` (index in the
+    // list sent, id) keeps, joined by ","; a null rule keeps every id.
+    void scriptInviteByListID(std::function<bool(std::size_t index, const std::string& id)> keeps = nullptr);
     // buyItemPurchase: code 8 with the product code, or code 9 / 10 with `text`.
     void scriptPurchase(int code, const std::string& text = "");
     // buyFullHealth: code 17.
