@@ -96,31 +96,6 @@ void BoxInviteBig::inviteSuccess(const std::string&) {
     notBuilt("BoxInviteBig::inviteSuccess");
 }
 
-void BoxMail::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxMail::setVisible");
-}
-
-void BoxMail::showProcess(const bool&) {
-    notBuilt("BoxMail::showProcess");
-}
-
-void BoxMail::preloadListMail(const std::vector<StructMail>&) {
-    notBuilt("BoxMail::preloadListMail");
-}
-
-void BoxMail::removeItem(ItemMail*) {
-    notBuilt("BoxMail::removeItem");
-}
-
-void BoxMail::updateHeight() {
-    notBuilt("BoxMail::updateHeight");
-}
-
-void BoxMail::callbackActionMail(const std::string&, const bool&, const int&) {
-    notBuilt("BoxMail::callbackActionMail");
-}
-
 void BoxNewGame::setVisible(const bool& visible) {
     engine::Node::setVisible(visible);
     if (visible) notBuilt("BoxNewGame::setVisible");
@@ -153,19 +128,6 @@ void BoxPokeFriend::sending() {
 
 void BoxPokeFriend::pokeSuccess(const bool&, const std::string&) {
     notBuilt("BoxPokeFriend::pokeSuccess");
-}
-
-void BoxPokeList::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxPokeList::setVisible");
-}
-
-void BoxPokeList::preloadContent() {
-    notBuilt("BoxPokeList::preloadContent");
-}
-
-void BoxPokeList::changeContent(const std::vector<StructPokeMyServer>&) {
-    notBuilt("BoxPokeList::changeContent");
 }
 
 void BoxSendLive::setVisible(const bool& visible) {

@@ -56,6 +56,9 @@ public:
     void scriptInviteFriends(std::vector<Friend> friends, bool close = true);
     void scriptPokeFriends(std::vector<Friend> friends, bool close = true);
     void scriptSendLiveFriends(std::vector<Friend> friends, bool close = true);
+    // executeMail(requestId, senderId, action): code 14 with the request id and "1", or "0"
+    // where `succeeds` (null: always) turns that call down.
+    void scriptMailActions(std::function<bool(const std::vector<std::string>& args)> succeeds = nullptr);
     // buyItemPurchase: code 8 with the product code, or code 9 / 10 with `text`.
     void scriptPurchase(int code, const std::string& text = "");
     // buyFullHealth: code 17.
