@@ -110,12 +110,6 @@ void BoxMail::preloadListMail(const std::vector<StructMail>& mails) {
     if (TopLayer* top = TopLayer::existingInstance()) top->updateInformation();
 }
 
-std::vector<ItemMail*> BoxMail::rows() const {
-    std::vector<ItemMail*> out;
-    out.reserve(list_.rows().size());
-    for (engine::Node* row : list_.rows()) out.push_back(static_cast<ItemMail*>(row));
-    return out;
-}
 
 void BoxMail::callbackActionMail(const std::string& mailId, const bool& ok, const int&) {
     ItemMail* found = nullptr;
@@ -194,3 +188,5 @@ void BoxMail::updateHeight() {
 }
 
 void BoxMail::update(float) { list_.cull(); }
+
+std::vector<ItemMail*> BoxMail::rows() const { return list_.rowsAs<ItemMail>(); }

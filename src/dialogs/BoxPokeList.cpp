@@ -94,9 +94,4 @@ void BoxPokeList::changeContent(const std::vector<StructPokeMyServer>& newPokes)
     }
 }
 
-std::vector<ItemPokeFriend*> BoxPokeList::rows() const {
-    std::vector<ItemPokeFriend*> out;
-    out.reserve(list_.rows().size());
-    for (engine::Node* row : list_.rows()) out.push_back(static_cast<ItemPokeFriend*>(row));
-    return out;
-}
+std::vector<ItemPokeFriend*> BoxPokeList::rows() const { return list_.rowsAs<ItemPokeFriend>(); }

@@ -54,6 +54,14 @@ public:
     void setInnerPosition(const engine::Vec2& position);
 
     const engine::RefVector<engine::Node>& rows() const { return rows_; }
+    // The listed rows as the row class a box lists (every row of a box is of its one class).
+    template <class Row>
+    std::vector<Row*> rowsAs() const {
+        std::vector<Row*> out;
+        out.reserve(rows_.size());
+        for (engine::Node* row : rows_) out.push_back(static_cast<Row*>(row));
+        return out;
+    }
     engine::ScrollView* scrollView() const { return scroll_; }
     WNodeCutted* clip() const { return clip_; }
     engine::Node* outsideNode() const { return outside_; }
