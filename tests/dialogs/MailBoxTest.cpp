@@ -3,7 +3,7 @@
 // that keeps its row, and where the list stands after a row leaves it.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 #include <string>
 #include <vector>
 
