@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "dialogs/BoxHelp.h"
-#include "dialogs/BoxMail.h"
 #include "dialogs/BoxNewGame.h"
-#include "dialogs/BoxPokeList.h"
 #include "dialogs/BoxSettingSlide.h"
 #include "dialogs/BoxThemeSelect.h"
 #include "dialogs/BoxWebContent.h"
@@ -29,31 +27,6 @@ void BoxHelp::preloadListMission() {
     notBuilt("BoxHelp::preloadListMission");
 }
 
-void BoxMail::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxMail::setVisible");
-}
-
-void BoxMail::showProcess(const bool&) {
-    notBuilt("BoxMail::showProcess");
-}
-
-void BoxMail::preloadListMail(const std::vector<StructMail>&) {
-    notBuilt("BoxMail::preloadListMail");
-}
-
-void BoxMail::removeItem(ItemMail*) {
-    notBuilt("BoxMail::removeItem");
-}
-
-void BoxMail::updateHeight() {
-    notBuilt("BoxMail::updateHeight");
-}
-
-void BoxMail::callbackActionMail(const std::string&, const bool&, const int&) {
-    notBuilt("BoxMail::callbackActionMail");
-}
-
 void BoxNewGame::setVisible(const bool& visible) {
     engine::Node::setVisible(visible);
     if (visible) notBuilt("BoxNewGame::setVisible");
@@ -61,19 +34,6 @@ void BoxNewGame::setVisible(const bool& visible) {
 
 void BoxNewGame::setInformation(const StructNewGame&) {
     notBuilt("BoxNewGame::setInformation");
-}
-
-void BoxPokeList::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxPokeList::setVisible");
-}
-
-void BoxPokeList::preloadContent() {
-    notBuilt("BoxPokeList::preloadContent");
-}
-
-void BoxPokeList::changeContent(const std::vector<StructPokeMyServer>&) {
-    notBuilt("BoxPokeList::changeContent");
 }
 
 void BoxThemeSelect::setVisible(const bool& visible) {

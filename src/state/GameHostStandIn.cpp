@@ -119,6 +119,15 @@ void GameHostStandIn::scriptInviteByListID(std::function<bool(std::size_t, const
     });
 }
 
+void GameHostStandIn::scriptMailActions(std::function<bool(const std::vector<std::string>& args)> succeeds) {
+    host_->on("executeMail", [shared = state_, succeeds](const std::vector<std::string>& args) {
+        const std::string requestId = args.empty() ? std::string() : args[0];
+        const bool ok = !succeeds || succeeds(args);
+        deliver(shared, {Reply{14, {requestId, ok ? "1" : "0"}}});
+        return std::string();
+    });
+}
+
 void GameHostStandIn::scriptPurchase(int code, const std::string& text) {
     host_->on("buyItemPurchase", [shared = state_, code, text](const std::vector<std::string>& args) {
         const std::string product = args.empty() ? std::string() : args[0];

@@ -59,6 +59,9 @@ public:
     // inviteFriendByListID(ids, kind, ""): code 5 with the sent ids that `keeps` (index in the
     // list sent, id) keeps, joined by ","; a null rule keeps every id.
     void scriptInviteByListID(std::function<bool(std::size_t index, const std::string& id)> keeps = nullptr);
+    // executeMail(requestId, senderId, action): code 14 with the request id and "1", or "0"
+    // where `succeeds` (null: always) turns that call down.
+    void scriptMailActions(std::function<bool(const std::vector<std::string>& args)> succeeds = nullptr);
     // buyItemPurchase: code 8 with the product code, or code 9 / 10 with `text`.
     void scriptPurchase(int code, const std::string& text = "");
     // buyFullHealth: code 17.
