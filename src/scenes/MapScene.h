@@ -85,6 +85,9 @@ protected:
 
     // Gives the side panel back to the pools and empties the promotion listeners (MapSceneMenus.cpp).
     void releaseInterface();
+    // The promotion listeners the host bridge calls with the server's replies (MapSceneMenus.cpp).
+    void onNewGameReply(const bool& show);
+    void onGiftComboReply(const bool& show, const StructInappPurchaseGift& offer);
 
     // Map-space layers: the scroll view carries tiles, nodes, marker and decoration layers.
     engine::Node* mapLayer_ = nullptr;

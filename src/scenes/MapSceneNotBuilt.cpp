@@ -18,8 +18,14 @@ MapScene* MapScene::scene() {
     return map;
 }
 
-MapScene::~MapScene() = default;
-bool MapScene::init() { return WScene::init(); }
+MapScene::~MapScene() { releaseInterface(); }
+bool MapScene::init() {
+    if (!WScene::init()) return false;
+    interfaceLayer_ = engine::Node::create();
+    addChild(interfaceLayer_, 1);
+    createUI();
+    return true;
+}
 void MapScene::createMap() { notBuilt("MapScene::createMap"); }
 void MapScene::addMap() { notBuilt("MapScene::addMap"); }
 void MapScene::addPositionInMap(const engine::Vec2&) { notBuilt("MapScene::addPositionInMap"); }
@@ -32,12 +38,5 @@ void MapScene::callbackAvatar(const std::string&, std::string) { notBuilt("MapSc
 void MapScene::debug() { notBuilt("MapScene::debug"); }
 void MapScene::update(float) {}
 MapItem* MapScene::getMapItem(int) const { return nullptr; }
-
-void MapScene::createUI() { notBuilt("MapScene::createUI"); }
-void MapScene::updateForNumberMap() { notBuilt("MapScene::updateForNumberMap"); }
-void MapScene::countDownForGiftCombo(const StructInappPurchaseGift&) { notBuilt("MapScene::countDownForGiftCombo"); }
-void MapScene::updateForGiftCombo() { notBuilt("MapScene::updateForGiftCombo"); }
-void MapScene::preloadContent() { notBuilt("MapScene::preloadContent"); }
-void MapScene::releaseInterface() {}
 
 void MapScene::addResources() { notBuilt("MapScene::addResources"); }
