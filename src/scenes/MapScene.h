@@ -79,6 +79,8 @@ public:
 
     // --- decorations (MapSceneDecorations.cpp)
     void addResources();
+    // The decorations in the table's order (owned by their parents in the map).
+    const std::vector<engine::Node*>& getDecorations() const { return decorations_; }
 
 protected:
     MapScene() = default;
@@ -113,4 +115,7 @@ protected:
     WLabel* mailCounter_ = nullptr;
     WLabel* pokeCounter_ = nullptr;
     WLabel* pokesReceivedCounter_ = nullptr;
+
+    // Decoration members.
+    std::vector<engine::Node*> decorations_;
 };

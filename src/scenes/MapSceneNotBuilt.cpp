@@ -15,5 +15,3 @@ void MapScene::countDownForGiftCombo(const StructInappPurchaseGift&) { notBuilt(
 void MapScene::updateForGiftCombo() { notBuilt("MapScene::updateForGiftCombo"); }
 void MapScene::preloadContent() { notBuilt("MapScene::preloadContent"); }
 void MapScene::releaseInterface() {}
-
-void MapScene::addResources() { notBuilt("MapScene::addResources"); }
