@@ -11,6 +11,7 @@
 #include "desktop/TouchScript.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     // Level play (--level / --levels): scripted touches, or the driver's moves with --autoplay.
     // Returns the exit code: 1 when an autoplayed play ended stuck.
     int runLevels();
+    // --play N: the home screen's play, then level N's node on the map and the information
+    // box's play button, through the dispatcher; with --autoplay the level is played to its end.
+    // Returns the exit code: 1 when the level was not entered or an autoplayed play ended stuck.
+    int playFromMap();
 
     int framesRun() const { return framesRun_; }
     int touchesSent() const { return touchesSent_; }
@@ -67,6 +72,22 @@ private:
     int playScripted();
     int autoplay();
     void printBoardEvents(const GameScene& scene, leveldriver::BoardEvents& events);
+    // The map's promotion panels: one line when a panel has come to rest after sliding in.
+    void printMapPanels();
+    // Frames until `ready` holds, at most `seconds` of frame time.
+    bool advanceUntil(const std::function<bool()>& ready, double seconds);
+    // The current screen when it has this type and the curtain and the input are at rest.
+    engine::Node* screenAtRest(int type) const;
+    bool tapSpriteImage(const std::string& image);
+
+    // How far a panel of the map has come: it slid in once it is shown and stops moving.
+    struct PanelWatch {
+        const engine::Node* panel = nullptr;
+        bool shown = false;
+        float firstX = 0.0f;
+        float lastX = 0.0f;
+        bool reported = false;
+    };
 
     HostOptions options_;
     std::vector<ScriptedTouch> touches_;
@@ -81,6 +102,11 @@ private:
     const engine::Node* lastScreen_ = nullptr;
     int lastBand_ = 0;
     bool wasLoading_ = true;
+    // True while scripted or --play touches are being handed to the engine: a box shown then
+    // is a tap's, any other one opened by itself.
+    bool feedingTouches_ = false;
+    PanelWatch newGamePanel_;
+    PanelWatch giftComboPanel_;
 };
 
 }  // namespace desktop

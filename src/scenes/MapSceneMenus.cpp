@@ -99,8 +99,8 @@ engine::Action* giftHop(float pause, const Vec2& hop, float rest) {
 
 void MapScene::createUI() {
     TopLayer* top = TopLayer::getInstance();
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
+    const float w = visibleSize_.width;
+    const float h = visibleSize_.height;
     const float lower = top->isTall() ? 100.0f : 0.0f;
     if (interfaceLayer_ == nullptr) return;
 
@@ -287,7 +287,7 @@ void MapScene::onNewGameReply(const bool& show) {
         const float lower = top->isTall() ? 100.0f : 0.0f;
         newGamePanel_->stopAllActions();
         newGamePanel_->runAction(engine::MoveTo::create(
-            kSlideSeconds, Vec2(newGamePanel_->getContentSize().width / 2, visibleSize.height - kNewGameDrop - lower)));
+            kSlideSeconds, Vec2(newGamePanel_->getContentSize().width / 2, visibleSize_.height - kNewGameDrop - lower)));
     }
     if (autoOpenPanelBox && top->boxNewGame == nullptr) {
         autoOpenPanelBox = false;
@@ -304,7 +304,7 @@ void MapScene::onGiftComboReply(const bool& show, const StructInappPurchaseGift&
         const float newGameWidth = newGamePanel_ != nullptr ? newGamePanel_->getContentSize().width : 0.0f;
         giftComboPanel_->stopAllActions();
         giftComboPanel_->runAction(
-            engine::MoveTo::create(kSlideSeconds, Vec2(newGameWidth / 2, visibleSize.height - kGiftComboDrop - lower)));
+            engine::MoveTo::create(kSlideSeconds, Vec2(newGameWidth / 2, visibleSize_.height - kGiftComboDrop - lower)));
         countDownForGiftCombo(offer);
     }
     if (autoOpenPanelBox && top->boxInappPurchase == nullptr) {

@@ -80,14 +80,22 @@ TEST(HostLevelOptions, ReadsTheLevelFlagsAndRefusesTheirBadForms) {
     ASSERT_TRUE(parseArgs({"--level", "9"}, single, error)) << error;
     EXPECT_EQ(single.level, 9);
     EXPECT_FALSE(single.autoplay);
+    HostOptions fromMap;
+    ASSERT_TRUE(parseArgs({"--play", "4", "--autoplay"}, fromMap, error)) << error;
+    EXPECT_EQ(fromMap.play, 4);
+    EXPECT_TRUE(fromMap.autoplay);
+    EXPECT_FALSE(fromMap.playsLevels()) << "a level entered from the map runs the whole game";
 
     struct Bad {
         std::vector<std::string> args;
         const char* error;
     };
     const std::vector<Bad> bad = {
-        {{"--autoplay"}, "--autoplay needs --level or --levels"},
+        {{"--autoplay"}, "--autoplay needs --level, --levels or --play"},
         {{"--plays", "3"}, "--plays needs --level or --levels"},
+        {{"--play", "2", "--plays", "3"}, "--plays needs --level or --levels"},
+        {{"--play", "2", "--level", "2"}, "--play excludes --level and --levels"},
+        {{"--play", "0"}, "--play: not a level number"},
         {{"--level", "1", "--levels", "1-3", "--autoplay"}, "--level and --levels exclude each other"},
         {{"--levels", "5-2", "--autoplay"}, "--levels: expected A-B"},
         {{"--levels", "0-2", "--autoplay"}, "--levels: expected A-B"},

@@ -58,9 +58,10 @@ std::vector<std::string> withKind(const HostRun& run, const std::string& kind) {
     return found;
 }
 
-TEST(DesktopTour, BootsThroughTheSplashToHomeAndReachesTheMap) {
+TEST(DesktopTour, BootsThroughTheSplashToHomeAndStaysOnTheMap) {
     testsupport::ScratchFolder scratch("tour");
-    const HostRun run = runHost("--until \" scene 2 \"", scratch / "w");
+    // The tour's own budget, as ./run plays it.
+    const HostRun run = runHost("--seconds 16", scratch / "w");
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(withKind(run, "launch"), (std::vector<std::string>{"launch design 1080x1920"}));
     EXPECT_EQ(withKind(run, "scene"), (std::vector<std::string>{"scene 0 splash", "scene 1 home", "scene 2 map"}));
@@ -73,10 +74,21 @@ TEST(DesktopTour, BootsThroughTheSplashToHomeAndReachesTheMap) {
     EXPECT_EQ(host[2], "host startLoadAllFriend");
     std::vector<std::string> types;
     for (const auto& r : withKind(run, "request")) types.push_back(r.substr(8, r.find(' ', 8) - 8));
-    EXPECT_EQ(types, (std::vector<std::string>{"request_inapp", "request_newgame", "request_information",
-                                               "request_sending"}));
+    ASSERT_GE(types.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(types.begin(), types.begin() + 4),
+              (std::vector<std::string>{"request_inapp", "request_newgame", "request_information", "request_sending"}));
     for (const auto& e : run.events) EXPECT_EQ(e.find("key="), std::string::npos) << e;
-    EXPECT_EQ(run.events.back().find("scene 2 map"), run.events.back().size() - 11) << "stops at the map's line";
+    // The map asks for a full refresh of its own once it is up, and the run ends on it.
+    size_t mapLine = run.events.size();
+    for (size_t i = 0; i < run.events.size(); ++i) {
+        if (run.events[i].find(" scene 2 map") != std::string::npos) mapLine = i;
+    }
+    ASSERT_LT(mapLine, run.events.size());
+    bool refreshed = false;
+    for (size_t i = mapLine; i < run.events.size(); ++i) {
+        refreshed = refreshed || run.events[i].find("request request_information") != std::string::npos;
+    }
+    EXPECT_TRUE(refreshed);
 }
 
 TEST(DesktopTour, OfflineSendsNothingAndReachesTheSameScreens) {

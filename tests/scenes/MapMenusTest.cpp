@@ -190,12 +190,15 @@ TEST(MapPromotions, TheFirstReplyOpensItsBoxByItselfOnceInTheRunAndTheTapsOpenBo
     EXPECT_EQ(top->boxInappPurchase, nullptr);
     game.runFor(kSlide / 2);
     EXPECT_LT(newGame->getPositionX(), panelWidth / 2) << "still on its way";
-    game.runFor(kSlide / 2 + 2.0 / 60.0);
+    EXPECT_GT(newGame->getPositionX(), -panelWidth / 2) << "on its way";
+
+    // Every reply moves the panels again from where they stand; once all are in they rest.
+    RequestController* client = RequestController::getInstance();
+    ASSERT_TRUE(game.runUntil([&] { return combo->isVisible() && client->waitingCount() == 0 && !client->isBusy(); },
+                              10.0));
+    game.runFor(kSlideAndFrame);
     EXPECT_FLOAT_EQ(newGame->getPositionX(), panelWidth / 2);
     EXPECT_FLOAT_EQ(newGame->getPositionY(), h - 400.0f);
-
-    ASSERT_TRUE(game.runUntil([&] { return combo->isVisible(); }, 5.0));
-    game.runFor(kSlideAndFrame);
     EXPECT_FLOAT_EQ(combo->getPositionX(), panelWidth / 2);
     EXPECT_FLOAT_EQ(combo->getPositionY(), h - 600.0f);
     EXPECT_EQ(top->boxInappPurchase, nullptr) << "a later reply opens nothing";
