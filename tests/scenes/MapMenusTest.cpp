@@ -12,6 +12,7 @@
 #include "dialogs/BoxSettingSlide.h"
 #include "dialogs/BoxThemeSelect.h"
 #include "dialogs/BoxWebContent.h"
+#include "engine/audio/AudioLog.h"
 #include "engine/director/Director.h"
 #include "scenes/BaseScene.h"
 #include "scenes/MapScene.h"
@@ -53,6 +54,14 @@ MapScene* enterMap(testsupport::BootHarness& game, bool atOnce = false) {
         return nullptr;
     }
     return currentMap(game);
+}
+
+size_t clicks() {
+    size_t n = 0;
+    for (const auto& played : engine::audio::AudioLog::getInstance()->withOperation("playEffect")) {
+        if (played.name == "snd_button_click.mp3") ++n;
+    }
+    return n;
 }
 
 MapScene* bootToMap(testsupport::BootHarness& game) {
@@ -207,15 +216,18 @@ TEST(MapPromotions, TheFirstReplyOpensItsBoxByItselfOnceInTheRunAndTheTapsOpenBo
     ASSERT_TRUE(game.runUntilScreen(SCENE_MAP, 5.0));
     top->setVisibleNewGame(false, false);
     game.runFor(0.5);
+    engine::audio::AudioLog::getInstance()->clear();
     testsupport::tapNode(testsupport::findByImage(newGame, "img_map_case_1.png"));
     game.runFor(0.5);
     EXPECT_TRUE(top->boxNewGame->isVisible()) << "the case opens the promotion box";
+    EXPECT_EQ(clicks(), 1u);
     top->setVisibleNewGame(false, false);
     game.runFor(0.5);
     testsupport::tapNode(testsupport::findByImage(combo, "img_combo_saleoff.png"));
     game.runFor(0.5);
     ASSERT_NE(top->boxInappPurchase, nullptr) << "the sale-off picture opens the store";
     EXPECT_TRUE(top->boxInappPurchase->isVisible());
+    EXPECT_EQ(clicks(), 2u);
     top->setVisibleInapp(false, false);
     top->setVisibleNewGame(false, false);
     game.runFor(0.5);
@@ -345,6 +357,7 @@ TEST(MapSidePanel, StandsOnTheTopBarWhileTheMapLivesAndItsHomeCallbackLeavesTheM
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getParent(), TopLayer::getInstance());
     EXPECT_EQ(panel->getLocalZOrder(), TopLayer::Z_MAP_PANEL);
+    EXPECT_FLOAT_EQ(panel->getPositionX(), BoxSettingSlide::kClosedX) << "closed at once";
     EXPECT_TRUE(WHelper::getInstance()->newGameListener);
     EXPECT_TRUE(WHelper::getInstance()->timedOfferListener);
 
