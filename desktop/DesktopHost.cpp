@@ -104,7 +104,7 @@ void DesktopHost::start() {
         const std::string shown = " shown";
         const bool boxShown = std::string(kind) == "dialog" && text.size() > shown.size() &&
                               text.compare(text.size() - shown.size(), shown.size(), shown) == 0;
-        if (boxShown && !feedingTouches_ && screenAtRest(SCENE_MAP) != nullptr) {
+        if (boxShown && !feedingTouches_ && currentMap() != nullptr) {
             event("map", "box " + text.substr(0, text.size() - shown.size()) + " opened by itself");
         }
     });
@@ -377,8 +377,13 @@ engine::Node* DesktopHost::screenAtRest(int type) const {
     return screen;
 }
 
+MapScene* DesktopHost::currentMap() const {
+    BaseScene* root = BaseScene::onRunningScene();
+    return root != nullptr ? dynamic_cast<MapScene*>(root->getCurrentScreen()) : nullptr;
+}
+
 void DesktopHost::printMapPanels() {
-    auto* map = dynamic_cast<MapScene*>(static_cast<engine::Node*>(screenAtRest(SCENE_MAP)));
+    MapScene* map = currentMap();
     if (map == nullptr) {
         // A map built again brings its own panels, watched afresh.
         newGamePanel_ = PanelWatch();
