@@ -382,6 +382,10 @@ MapScene* DesktopHost::currentMap() const {
     return root != nullptr ? dynamic_cast<MapScene*>(root->getCurrentScreen()) : nullptr;
 }
 
+// Frames a slid panel must keep its place before it counts as come to rest (a frame may pass
+// without a step of its slide, when a box opens in it).
+constexpr int kPanelRestFrames = 10;
+
 void DesktopHost::printMapPanels() {
     MapScene* map = currentMap();
     if (map == nullptr) {
@@ -399,8 +403,9 @@ void DesktopHost::printMapPanels() {
         }
         const float x = panel->getPositionX();
         if (!w.shown) w.firstX = x;
-        // At rest again, away from where it stood parked when it was shown.
-        if (w.shown && x == w.lastX && x != w.firstX) {
+        w.stillFrames = w.shown && x == w.lastX ? w.stillFrames + 1 : 0;
+        // At rest for a while, away from where it stood parked when it was shown.
+        if (w.stillFrames >= kPanelRestFrames && x != w.firstX) {
             w.reported = true;
             char text[96];
             std::snprintf(text, sizeof text, "panel %s slid in to (%.0f, %.0f)", name, static_cast<double>(x),

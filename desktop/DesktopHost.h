@@ -89,6 +89,7 @@ private:
         bool shown = false;
         float firstX = 0.0f;
         float lastX = 0.0f;
+        int stillFrames = 0;
         bool reported = false;
     };
 
