@@ -17,6 +17,7 @@
 #include "desktop/GameBoot.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/image/Image.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/ui/ScrollView.h"
@@ -69,11 +70,14 @@ int runMapBench() {
             for (int guard = 0; guard < 60 * 60 && !homeAtRest(); ++guard) director->step(kFrame);
             // Building the map, each built map given back to the pools as the root gives it back.
             std::vector<double> builds;
+            double firstDecode = 0;
             WPoolManager* pools = WPoolManager::getInstance();
             for (int i = 0; i < 12; ++i) {
+                const long long decode = engine::Image::decodeThreadCpuNanoseconds();
                 const long long start = cpuNanos();
                 MapScene* map = MapScene::scene();
                 builds.push_back((cpuNanos() - start) / 1e6);
+                if (i == 0) firstDecode = (engine::Image::decodeThreadCpuNanoseconds() - decode) / 1e6;
                 if (map == nullptr) break;
                 map->retain();
                 map->unscheduleFrameUpdate();
@@ -115,8 +119,9 @@ int runMapBench() {
                     map->updateCurrentMap();
                     refreshes.push_back((cpuNanos() - start) / 1e3);
                 }
-                std::printf("map: MapScene::scene() %.2f ms first, %.2f ms median of %zu (target: one frame, 16.7 ms)\n",
-                            builds.front(), median(builds), builds.size());
+                std::printf("map: MapScene::scene() %.2f ms first (%.2f ms of it decoding pictures met for the first "
+                            "time), %.2f ms median of %zu (target: one frame, 16.7 ms)\n",
+                            builds.front(), firstDecode, median(builds), builds.size());
                 std::printf("map: fling from level 1 to level 363: %d frames, %d flicks, %.1f us per frame "
                             "(target: at most 100 us)\n",
                             frames, flicks, frames > 0 ? spent / 1e3 / frames : 0.0);

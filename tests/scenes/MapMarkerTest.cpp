@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioLog.h"
+#include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "MapVisit.h"
@@ -105,6 +106,25 @@ TEST(MapWalkLock, TapsReachNothingUntilThreeSecondsAfterTheMapAppears) {
     visit.tapLevel(8);
     visit.game.frame();
     EXPECT_TRUE(visit.boxShown()) << "a tap 3.1 s after the map appeared";
+}
+
+TEST(MapWalkLock, LeavingTheMapMidWalkLetsItGoAndTheCurtainGivesInputBack) {
+    MapPreset preset;
+    preset.marker = 5;
+    preset.unlocked = 9;
+    MapVisit visit(preset);
+    ASSERT_TRUE(visit.bootToHome());
+    const double shown = mapAppears(visit);
+    engine::RefPtr<MapScene> held(visit.map());
+    ASSERT_TRUE(held);
+    runTo(visit, shown + 1.5);
+    ASSERT_FALSE(inputOn()) << "the walk holds the input";
+    visit.game.root()->changeScene(SCENE_HOME);
+    ASSERT_TRUE(visit.game.runUntilScreen(SCENE_HOME, 3.0));
+    visit.game.runFor(3.0);
+    EXPECT_TRUE(inputOn());
+    EXPECT_EQ(held->referenceCount(), 1u) << "nothing but this test holds the map it left";
+    EXPECT_EQ(held->getParent(), nullptr);
 }
 
 class MapNextLevel : public ::testing::TestWithParam<bool> {};
