@@ -83,6 +83,10 @@ void showCount(WLabel* label, long long count) {
     label->setString(text);
 }
 
+// On tall screens the elements near the top stand this much lower and the bottom bar this much higher.
+float tallShift() { return TopLayer::getInstance()->isTall() ? 100.0f : 0.0f; }
+
+// Forever: `pause`, then the four steps in turn.
 engine::Action* foreverAfterPause(float pause, engine::Action* a, engine::Action* b,
                                   engine::Action* c, engine::Action* d) {
     return engine::RepeatForever::create(engine::Sequence::create(engine::DelayTime::create(pause), a, b, c, d));
@@ -101,7 +105,7 @@ void MapScene::createUI() {
     TopLayer* top = TopLayer::getInstance();
     const float w = visibleSize_.width;
     const float h = visibleSize_.height;
-    const float lower = top->isTall() ? 100.0f : 0.0f;
+    const float lower = tallShift();
     if (interfaceLayer_ == nullptr) return;
 
     sidePanel_ = BoxSettingSlide::create();
@@ -284,7 +288,7 @@ void MapScene::onNewGameReply(const bool& show) {
     TopLayer* top = TopLayer::getInstance();
     newGamePanel_->setVisible(show);
     if (show) {
-        const float lower = top->isTall() ? 100.0f : 0.0f;
+        const float lower = tallShift();
         newGamePanel_->stopAllActions();
         newGamePanel_->runAction(engine::MoveTo::create(
             kSlideSeconds, Vec2(newGamePanel_->getContentSize().width / 2, visibleSize_.height - kNewGameDrop - lower)));
@@ -300,7 +304,7 @@ void MapScene::onGiftComboReply(const bool& show, const StructInappPurchaseGift&
     TopLayer* top = TopLayer::getInstance();
     giftComboPanel_->setVisible(show);
     if (show) {
-        const float lower = top->isTall() ? 100.0f : 0.0f;
+        const float lower = tallShift();
         const float newGameWidth = newGamePanel_ != nullptr ? newGamePanel_->getContentSize().width : 0.0f;
         giftComboPanel_->stopAllActions();
         giftComboPanel_->runAction(
