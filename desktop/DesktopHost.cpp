@@ -104,7 +104,7 @@ void DesktopHost::start() {
         const std::string shown = " shown";
         const bool boxShown = std::string(kind) == "dialog" && text.size() > shown.size() &&
                               text.compare(text.size() - shown.size(), shown.size(), shown) == 0;
-        if (boxShown && !feedingTouches_ && screenAtRest(SCENE_MAP) != nullptr) {
+        if (boxShown && !feedingTouches_ && currentMap() != nullptr) {
             event("map", "box " + text.substr(0, text.size() - shown.size()) + " opened by itself");
         }
     });
@@ -377,8 +377,17 @@ engine::Node* DesktopHost::screenAtRest(int type) const {
     return screen;
 }
 
+MapScene* DesktopHost::currentMap() const {
+    BaseScene* root = BaseScene::onRunningScene();
+    return root != nullptr ? dynamic_cast<MapScene*>(root->getCurrentScreen()) : nullptr;
+}
+
+// Frames a slid panel must keep its place before it counts as come to rest (a frame may pass
+// without a step of its slide, when a box opens in it).
+constexpr int kPanelRestFrames = 10;
+
 void DesktopHost::printMapPanels() {
-    auto* map = dynamic_cast<MapScene*>(static_cast<engine::Node*>(screenAtRest(SCENE_MAP)));
+    MapScene* map = currentMap();
     if (map == nullptr) {
         // A map built again brings its own panels, watched afresh.
         newGamePanel_ = PanelWatch();
@@ -394,8 +403,9 @@ void DesktopHost::printMapPanels() {
         }
         const float x = panel->getPositionX();
         if (!w.shown) w.firstX = x;
-        // At rest again, away from where it stood parked when it was shown.
-        if (w.shown && x == w.lastX && x != w.firstX) {
+        w.stillFrames = w.shown && x == w.lastX ? w.stillFrames + 1 : 0;
+        // At rest for a while, away from where it stood parked when it was shown.
+        if (w.stillFrames >= kPanelRestFrames && x != w.firstX) {
             w.reported = true;
             char text[96];
             std::snprintf(text, sizeof text, "panel %s slid in to (%.0f, %.0f)", name, static_cast<double>(x),

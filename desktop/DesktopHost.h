@@ -21,6 +21,7 @@ class Node;
 }
 class GameHostStandIn;
 class GameScene;
+class MapScene;
 namespace leveldriver {
 class BoardEvents;
 }
@@ -78,6 +79,8 @@ private:
     bool advanceUntil(const std::function<bool()>& ready, double seconds);
     // The current screen when it has this type and the curtain and the input are at rest.
     engine::Node* screenAtRest(int type) const;
+    // The map when it is the current screen, curtain or not.
+    MapScene* currentMap() const;
     bool tapSpriteImage(const std::string& image);
 
     // How far a panel of the map has come: it slid in once it is shown and stops moving.
@@ -86,6 +89,7 @@ private:
         bool shown = false;
         float firstX = 0.0f;
         float lastX = 0.0f;
+        int stillFrames = 0;
         bool reported = false;
     };
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "HeadsUpBench.h"
+#include "MapBench.h"
 #include "desktop/GameBoot.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -118,9 +119,10 @@ int bootOnce(const std::string& tree) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) return bootOnce(argv[1]);
+    if (argc > 1) return std::strcmp(argv[1], "map") == 0 ? runMapBench() : bootOnce(argv[1]);
     int failures = 0;
-    for (const char* tree : {"plain", "packed"}) {
+    // The two trees' boots, then the map's own boot.
+    for (const char* tree : {"plain", "packed", "map"}) {
         char self[] = "/proc/self/exe";
         char* args[] = {argv[0], const_cast<char*>(tree), nullptr};
         pid_t child = 0;

@@ -69,8 +69,10 @@ void BoxWebContent::setContent(const std::string&) {
 
 
 
-void BoxSettingSlide::showContent(const bool&, const bool&) {
+void BoxSettingSlide::showContent(const bool& show, const bool&) {
     notBuilt("BoxSettingSlide::showContent");
+    // Stands where it is asked to at once, so a closed panel does not cover the map's left side.
+    setPositionX(show ? 0.0f : kClosedX);
 }
 
 void BoxSettingSlide::reloadContent() {

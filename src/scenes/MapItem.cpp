@@ -47,7 +47,7 @@ bool MapItem::init() {
     if (!engine::Node::init()) return false;
     button_ = WButtonSprite::create("", "");
     // The pooled label is a TrueType one until it is given the node's bitmap font.
-    label_ = WLabel::createWithTTF("", "fonts/arial.ttf", 40);
+    label_ = WLabel::createWithTTF("", "Showcard Gothic.ttf", 40);
     if (button_ == nullptr || label_ == nullptr) return false;
     button_->setPosition(0.0f, 0.0f);
     button_->setEffect(2, 1.0f);

@@ -334,7 +334,7 @@ void MapScene::debug() {
     listener->onBegan = [](engine::Touch*, engine::Event*) { return true; };
     listener->onEnded = [this](engine::Touch* touch, engine::Event*) {
         const engine::Vec2 point = scrollView_->getInnerContainer()->toNodeSpace(touch->getLocation());
-        engine::log("D1: %.2f %.2f", static_cast<double>(point.x), static_cast<double>(point.y));
+        engine::log("map point: %.2f %.2f", static_cast<double>(point.x), static_cast<double>(point.y));
         addPositionInMap(point);
     };
     engine::Director::getInstance()->getEventDispatcher()->addListener(listener, scrollView_);

@@ -87,6 +87,9 @@ protected:
 
     // Gives the side panel back to the pools and empties the promotion listeners (MapSceneMenus.cpp).
     void releaseInterface();
+    // The promotion listeners the host bridge calls with the server's replies (MapSceneMenus.cpp).
+    void onNewGameReply(const bool& show);
+    void onGiftComboReply(const bool& show, const StructInappPurchaseGift& offer);
     // A node's frame, stars, number and tap handler for the newest unlocked level `now`.
     void dressNode(MapItem* item, int level, int now);
     // Shows the nodes and tiles near the screen and hides the rest.

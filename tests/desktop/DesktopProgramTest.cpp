@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,14 +17,14 @@ struct HostRun {
     std::vector<std::string> events;  // the event lines, without the log prefix
 };
 
-// Runs the desktop host over the tour with extra arguments; a run is bounded by its own frame
-// budget and by `timeout` on the wall clock.
-HostRun runHost(const std::string& args, const std::string& writable) {
+// Runs the desktop host on the demo data with `args`; a run is bounded by its own frame budget
+// and by `timeout` on the wall clock.
+HostRun runProgram(const std::string& args, const std::string& writable) {
     const char* data = std::getenv("GAME_TEST_DATA");
     HostRun run;
     if (data == nullptr) return run;
-    const std::string command = std::string("timeout 120 ") + DESKTOP_PROGRAM + " --data " + data + " --writable " +
-                                writable + " --script " + DESKTOP_TOUR + " --seconds 40 " + args + " 2>&1";
+    const std::string command =
+        std::string("timeout 120 ") + DESKTOP_PROGRAM + " --data " + data + " --writable " + writable + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     std::string output;
@@ -41,6 +43,11 @@ HostRun runHost(const std::string& args, const std::string& writable) {
         if (!line.empty() && line[0] >= '0' && line[0] <= '9') run.events.push_back(line);
     }
     return run;
+}
+
+// The tour with extra arguments.
+HostRun runHost(const std::string& args, const std::string& writable) {
+    return runProgram(std::string("--script ") + DESKTOP_TOUR + " --seconds 40 " + args, writable);
 }
 
 std::string kindOf(const std::string& event) {
@@ -111,6 +118,34 @@ TEST(DesktopTour, TheSameSeedPrintsTheSameLinesAndThePackedTreeToo) {
     EXPECT_EQ(first.events, second.events);
     EXPECT_EQ(packed.events, first.events);
 }
+
+struct PlayCase {
+    int level;
+    bool entered;
+    const char* tap;  // the map line of the node's tap
+};
+
+void PrintTo(const PlayCase& c, std::ostream* out) { *out << "level " << c.level; }
+
+class DesktopPlay : public ::testing::TestWithParam<PlayCase> {};
+
+TEST_P(DesktopPlay, TapsTheLevelsNodeOnTheMapAndEntersItThroughTheBoxsPlay) {
+    const PlayCase c = GetParam();
+    testsupport::ScratchFolder scratch("play");
+    const HostRun run = runProgram("--offline --seconds 2 --play " + std::to_string(c.level), scratch / "w");
+    ASSERT_EQ(run.exitCode, c.entered ? 0 : 1);
+    const std::vector<std::string> scenes = withKind(run, "scene");
+    std::vector<std::string> expected{"scene 0 splash", "scene 1 home", "scene 2 map"};
+    if (c.entered) expected.push_back("scene 3 level");
+    EXPECT_EQ(scenes, expected);
+    EXPECT_EQ(withKind(run, "map"), std::vector<std::string>{c.tap});
+    const std::vector<std::string> boxes = withKind(run, "dialog");
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "dialog BoxMissionMap shown"), c.entered ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DesktopPlay,
+                         ::testing::Values(PlayCase{1, true, "map level 1 tapped"},
+                                           PlayCase{50, false, "map level 50 tapped, locked"}));
 
 TEST(DesktopTour, ALandscapeFrameRunsInPortrait) {
     testsupport::ScratchFolder scratch("tour-landscape");

@@ -8,6 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "gameplay/GameScene.h"
 #include "scenes/BaseScene.h"
+#include "dialogs/BoxSettingSlide.h"
+#include "scenes/MapScene.h"
 #include "scenes/WDirector.h"
 #include "state/DatabaseController.h"
 #include "state/GameHostStandIn.h"
@@ -51,8 +53,13 @@ TEST(RootCurtain, OneChangeSwapsAtHalfASecondAndGivesTheOldScreenBack) {
     game.runFor(0.1);
     EXPECT_EQ(game.screen()->getTag(), SCENE_MAP);
     EXPECT_GT(hooked, 0u) << "the cleaned-nodes hook saw the home screen's nodes";
-    // What the home screen held is idle again, less what the map took out.
-    EXPECT_GE(testsupport::idlePoolSizes()[0] + pooledSprites(game.screen()), before[0] + homeSprites)
+    // What the home screen held is idle again, less what the map took out (its side panel stands
+    // on the top bar).
+    auto* map = dynamic_cast<MapScene*>(game.screen());
+    EXPECT_NE(map, nullptr);
+    const int mapSprites =
+        map == nullptr ? 0 : pooledSprites(map) + (map->getSidePanel() ? pooledSprites(map->getSidePanel()) : 0);
+    EXPECT_GE(testsupport::idlePoolSizes()[0] + mapSprites, before[0] + homeSprites)
         << "the home sprites are back in their pool";
     WPoolManager::getInstance()->funcOnCleanObject = previous;
 }
