@@ -13,6 +13,7 @@
 #include "scenes/TopLayer.h"
 #include "state/DatabaseController.h"
 #include "state/GameFunction.h"
+#include "state/OfferTime.h"
 #include "state/RequestController.h"
 #include "state/StructInappPurchaseGift.h"
 #include "state/WHelper.h"
@@ -35,9 +36,6 @@ namespace {
 bool autoOpenPanelBox = true;
 
 const engine::Color3B kBadgeTint(255, 111, 0);
-// The longest offer the countdown takes: far beyond any real one, and small enough that the
-// remaining time split into days, hours and minutes fits every integer field on the way.
-constexpr double kLongestOfferMs = 10000.0 * 24.0 * 3600.0 * 1000.0;
 constexpr float kSlideSeconds = 0.5f;
 // Resting heights of the promotion panels below the top of the screen.
 constexpr float kNewGameDrop = 400.0f;
@@ -329,8 +327,8 @@ void MapScene::updateForNumberMap() {
 
 void MapScene::countDownForGiftCombo(const StructInappPurchaseGift& offer) {
     // The time left comes from the server: anything but a finite positive number starts nothing.
-    if (!std::isfinite(offer.timeRemain) || offer.timeRemain <= 0) return;
-    const double left = offer.timeRemain < kLongestOfferMs ? offer.timeRemain : kLongestOfferMs;
+    const double left = offer_time::bounded(offer.timeRemain);
+    if (left <= 0) return;
     giftComboEndTime_ = static_cast<double>(WClock::getNowTimeMilisecond()) + left;
     updateForGiftCombo();
     stopActionByTag(kGiftCountdownTag);

@@ -18,6 +18,7 @@
 #include "support/dialogs/DialogFixture.h"
 #include "support/ui/NodeTouches.h"
 #include "tools/fake-server/ServerTypes.h"
+#include "toolkit/WButtonSprite.h"
 #include "toolkit/WLabel.h"
 #include "toolkit/WSprite.h"
 
