@@ -121,15 +121,6 @@ void BoxMail::callbackActionMail(const std::string&, const bool&, const int&) {
     notBuilt("BoxMail::callbackActionMail");
 }
 
-void BoxNewGame::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxNewGame::setVisible");
-}
-
-void BoxNewGame::setInformation(const StructNewGame&) {
-    notBuilt("BoxNewGame::setInformation");
-}
-
 void BoxPokeFriend::setVisible(const bool& visible) {
     engine::Node::setVisible(visible);
     if (visible) notBuilt("BoxPokeFriend::setVisible");
@@ -193,18 +184,6 @@ void BoxSendLive::sendLiveSuccess(const std::string&) {
     notBuilt("BoxSendLive::sendLiveSuccess");
 }
 
-void BoxThemeSelect::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxThemeSelect::setVisible");
-}
-
-void BoxThemeSelect::selectTheme(const int&) {
-    notBuilt("BoxThemeSelect::selectTheme");
-}
-
-void BoxWebContent::setContent(const std::string&) {
-    notBuilt("BoxWebContent::setContent");
-}
 
 
 
@@ -226,10 +205,3 @@ void BoxWebContent::setContent(const std::string&) {
 
 
 
-void BoxSettingSlide::showContent(const bool&, const bool&) {
-    notBuilt("BoxSettingSlide::showContent");
-}
-
-void BoxSettingSlide::reloadContent() {
-    notBuilt("BoxSettingSlide::reloadContent");
-}
