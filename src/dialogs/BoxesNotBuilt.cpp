@@ -49,15 +49,6 @@ void BoxBuyHeath::setVisible(const bool& visible) {
     if (visible) notBuilt("BoxBuyHeath::setVisible");
 }
 
-void BoxHelp::setVisible(const bool& visible) {
-    engine::Node::setVisible(visible);
-    if (visible) notBuilt("BoxHelp::setVisible");
-}
-
-void BoxHelp::preloadListMission() {
-    notBuilt("BoxHelp::preloadListMission");
-}
-
 void BoxInappPurchase::setVisible(const bool& visible) {
     engine::Node::setVisible(visible);
     if (visible) notBuilt("BoxInappPurchase::setVisible");

@@ -1,8 +1,8 @@
 // One listener told what the heads-up layers show: a box shown or hidden ("dialog"), a toast
 // ("toast"), a purchase result ("purchase"), the frontier gate's notices and outcome ("gate"),
-// what the result box shows at a level's end ("result") and a web page loaded or a link opened
-// in the browser, with its address ("web"). The desktop host prints them; the game itself
-// installs none.
+// what the result box shows at a level's end ("result"), a web page loaded or a link opened in
+// the browser, with its address ("web"), and a mission claimed or its help level started
+// ("mission"). The desktop host prints them; the game itself installs none.
 #pragma once
 
 #include <functional>

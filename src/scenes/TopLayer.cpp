@@ -109,6 +109,7 @@ TopLayer::~TopLayer() {
     level.resultSetPercent = nullptr;
     level.resultSetMissionFailed = nullptr;
     level.resultSetCallbacks = nullptr;
+    level.makeHelpRow = nullptr;
 }
 
 bool TopLayer::isTall() const {

@@ -11,7 +11,9 @@
 #include "scenes/BaseScene.h"
 #include "scenes/NotificationLayer.h"
 #include "scenes/TopLayer.h"
+#include "dialogs/BoxHelp.h"
 #include "dialogs/BoxNewGame.h"
+#include "dialogs/ItemHelp.h"
 #include "dialogs/BoxWebContent.h"
 #include "toolkit/WButtonSprite.h"
 #include "support/engine/EngineFixture.h"
@@ -292,7 +294,7 @@ TEST_F(DesktopHostBoot, PrintsTheBoxesToastsPurchasesAndGateTheHeadsUpLayersShow
     EXPECT_TRUE(anyLineEndsWith(" gate cancel"));
 }
 
-TEST_F(DesktopHostBoot, PrintsThePagesTheWebBoxLoadsAndTheLinksThePromotionOpens) {
+TEST_F(DesktopHostBoot, PrintsTheWebPagesAndLinksOpenedAndTheMissionsClaimedAndPlayed) {
     testsupport::ScratchFolder scratch("desktop-web");
     const std::unique_ptr<desktop::DesktopHost> host = startToRoot(scratch);
     ASSERT_NE(BaseScene::onRunningScene(), nullptr);
@@ -305,6 +307,15 @@ TEST_F(DesktopHostBoot, PrintsThePagesTheWebBoxLoadsAndTheLinksThePromotionOpens
     host->advance(1);
     EXPECT_TRUE(anyLineEndsWith(" web load https://social.example/page"));
     EXPECT_TRUE(anyLineEndsWith(" web open https://x.example/p"));
+
+    top->setVisibleHelp(true, false);
+    auto* mission = dynamic_cast<ItemHelp*>(top->boxHelp->getList().rows().at(0));
+    ASSERT_NE(mission, nullptr);
+    mission->rewardButton->getFunction()();
+    mission->iconButton->getFunction()();
+    host->advance(1);
+    EXPECT_TRUE(anyLineEndsWith(" mission claim 1 reward 0"));
+    EXPECT_TRUE(anyLineEndsWith(" mission help 1"));
 }
 
 }  // namespace
