@@ -3,7 +3,8 @@
 // device "dev-1"), serves the game server from a fake one on 127.0.0.1 unless offline, runs
 // the game's real launch, then steps the director at a fixed 1/60 s and plays a script.
 // It prints one line per event, each with the frame number and the frame time (never wall
-// time), so two runs with the same seed print the same lines. It never prints a URL or the key.
+// time), so two runs with the same seed print the same lines. It never prints the server's URL or
+// the key; the web pages the game opens are printed with their addresses.
 #pragma once
 
 #include "desktop/GameBoot.h"

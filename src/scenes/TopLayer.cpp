@@ -111,6 +111,7 @@ TopLayer::~TopLayer() {
     level.resultSetCallbacks = nullptr;
     level.boosterShopSetType = nullptr;
     level.boosterShopSetCallbacks = nullptr;
+    level.makeHelpRow = nullptr;
 }
 
 bool TopLayer::isTall() const {
