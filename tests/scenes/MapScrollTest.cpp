@@ -95,11 +95,23 @@ TEST(MapTouch, ADragStartingOnANodeScrollsTheMapAndATapOnItOpensIt) {
     ASSERT_TRUE(visit.enter());
     engine::ScrollView* view = visit.map()->getScrollView();
     const float before = view->getInnerContainerPosition().y;
-    testsupport::dragNode(visit.node(99)->getButton(), engine::Vec2(0.0f, -200.0f));
+    const int level = visit.levelNearTheMiddle();
+    // A slow drag held still before the release, so nothing glides on after it.
+    testsupport::TouchDriver finger;
+    engine::Vec2 at = testsupport::worldPointOf(visit.node(level)->getButton());
+    finger.begin(1, at);
+    for (int step = 0; step < 8; ++step) {
+        at.y -= 25.0f;
+        finger.move(1, at);
+        visit.game.frame();
+    }
+    visit.game.runFor(0.2);
+    finger.end(1, at);
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, before - 200.0f);
     visit.game.runFor(2.0);
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, before - 200.0f) << "no glide after a held drag";
     EXPECT_FALSE(visit.boxShown()) << "a drag is no tap";
-    visit.tapLevel(99);
+    visit.tapLevel(level);
     visit.game.frame();
     EXPECT_TRUE(visit.boxShown());
 }

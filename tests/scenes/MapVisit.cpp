@@ -1,6 +1,10 @@
 #include "MapVisit.h"
 
+#include "dialogs/BoxInappPurchase.h"
 #include "dialogs/BoxMissionMap.h"
+#include "dialogs/BoxNewGame.h"
+#include "engine/director/Director.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/io/FileSystem.h"
 #include "scenes/BaseScene.h"
@@ -36,14 +40,40 @@ testsupport::BootSettings settingsFor(const MapPreset& preset) {
 
 }  // namespace
 
-MapVisit::MapVisit(const MapPreset& preset) : game(settingsFor(preset)) {}
+MapVisit::MapVisit(const MapPreset& preset) : game(settingsFor(preset)), offline_(preset.offline) {}
 
 bool MapVisit::bootToHome() { return game.boot() && game.runUntilScreen(SCENE_HOME); }
 
 bool MapVisit::enter() {
     if (!bootToHome()) return false;
     game.root()->changeScene(SCENE_MAP);
-    return game.runUntilScreen(SCENE_MAP, 5.0) && map() != nullptr;
+    if (!game.runUntilScreen(SCENE_MAP, 5.0) || map() == nullptr) return false;
+    if (!offline_) {
+        game.runFor(1.0);
+        TopLayer* top = TopLayer::getInstance();
+        if (top->boxNewGame != nullptr && top->boxNewGame->isVisible()) top->setVisibleNewGame(false, false);
+        if (top->boxInappPurchase != nullptr && top->boxInappPurchase->isVisible()) top->setVisibleInapp(false, false);
+        game.runFor(1.0);
+    }
+    return true;
+}
+
+int MapVisit::levelNearTheMiddle() const {
+    const MapScene* scene = map();
+    if (scene == nullptr) return 0;
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 middle(screen.width / 2, screen.height / 2);
+    const engine::Vec2 offset = scene->getScrollView()->getInnerContainerPosition();
+    int best = 0;
+    float bestDistance = 0;
+    for (int level = 1; level <= MapScene::kLevelCount; ++level) {
+        const float distance = (node(level)->getPosition() + offset - middle).length();
+        if (best == 0 || distance < bestDistance) {
+            best = level;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 MapScene* MapVisit::map() const { return dynamic_cast<MapScene*>(game.screen()); }

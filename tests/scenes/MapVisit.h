@@ -29,18 +29,24 @@ public:
 
     // Boots, waits for the home screen, asks the root for the map.
     bool bootToHome();
-    // bootToHome, then the change to the map until the curtain is at rest.
+    // bootToHome, then the change to the map until the curtain is at rest; online, once the
+    // promotion replies are in, the box a reply opened by itself is closed, as a player would.
     bool enter();
     MapScene* map() const;
     MapItem* node(int level) const;
     // A tap on a level node's frame, at its world position.
     void tapLevel(int level) const;
+    // The node nearest the middle of the screen, clear of the map's fixed interface.
+    int levelNearTheMiddle() const;
     // The level-information box is up.
     bool boxShown() const;
     // Effect sounds played since the audio log was last cleared.
     std::vector<std::string> effects() const;
 
     testsupport::BootHarness game;
+
+private:
+    bool offline_;
 };
 
 // The frame a node shows.
