@@ -205,7 +205,10 @@ TEST(MapPromotions, TheFirstReplyOpensItsBoxByItselfOnceInTheRunAndTheTapsOpenBo
     RequestController* client = RequestController::getInstance();
     ASSERT_TRUE(game.runUntil([&] { return combo->isVisible() && client->waitingCount() == 0 && !client->isBusy(); },
                               10.0));
+    // The promotion box's own load, 0.3 s after it opened, is answered again through the same
+    // listener, which moves the panel once more: wait until it has come to rest.
     game.runFor(kSlideAndFrame);
+    ASSERT_TRUE(game.runUntil([&] { return newGame->runningActionCount() == 0; }, 5.0));
     EXPECT_FLOAT_EQ(newGame->getPositionX(), panelWidth / 2);
     EXPECT_FLOAT_EQ(newGame->getPositionY(), h - 400.0f);
     EXPECT_FLOAT_EQ(combo->getPositionX(), panelWidth / 2);
@@ -357,7 +360,8 @@ TEST(MapSidePanel, StandsOnTheTopBarWhileTheMapLivesAndItsHomeCallbackLeavesTheM
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getParent(), TopLayer::getInstance());
     EXPECT_EQ(panel->getLocalZOrder(), TopLayer::Z_MAP_PANEL);
-    EXPECT_FLOAT_EQ(panel->getPositionX(), BoxSettingSlide::kClosedX) << "closed at once";
+    ASSERT_NE(panel->getPanel(), nullptr);
+    EXPECT_FLOAT_EQ(panel->getPanel()->getPositionX(), BoxSettingSlide::kClosedX) << "closed at once";
     EXPECT_TRUE(WHelper::getInstance()->newGameListener);
     EXPECT_TRUE(WHelper::getInstance()->timedOfferListener);
 
