@@ -2,12 +2,20 @@
 // and which nodes and tiles are drawn around the screen.
 #include <gtest/gtest.h>
 
+#include "desktop/GameBoot.h"
+#include "dialogs/BoxHelp.h"
+#include "dialogs/BoxInviteSmall.h"
+#include "dialogs/BoxMail.h"
 #include "dialogs/BoxMissionMap.h"
+#include "dialogs/BoxPokeFriend.h"
+#include "dialogs/BoxPokeList.h"
+#include "dialogs/BoxSendLive.h"
 #include "engine/director/Director.h"
 #include "engine/ui/ScrollView.h"
 #include "MapVisit.h"
 #include "scenes/MapItem.h"
 #include "scenes/MapScene.h"
+#include "scenes/TopLayer.h"
 #include "support/engine/TouchDriver.h"
 #include "support/ui/NodeTouches.h"
 #include "toolkit/WButtonSprite.h"
@@ -141,5 +149,47 @@ TEST(MapTouch, AFlingSlowsToAStopWithinItsBoundsUnderTheFixedStep) {
     }
     EXPECT_LT(view->getInnerContainerPosition().y, -900.0f) << "the glide went on past the drag";
 }
+
+// The map's fixed buttons lie above the scrolling map: a tap on one opens its box and the map
+// under it does not move.
+struct MapButtonCase {
+    const char* image;  // what the button (or the icon on it) shows
+    engine::Node* (*box)(const TopLayer*);
+};
+
+void PrintTo(const MapButtonCase& c, std::ostream* out) { *out << c.image; }
+
+class MapButtons : public ::testing::TestWithParam<MapButtonCase> {};
+
+TEST_P(MapButtons, ATapOpensItsBoxAndScrollsNothing) {
+    const MapButtonCase c = GetParam();
+    MapPreset preset;
+    preset.unlocked = 100;
+    preset.marker = 100;
+    MapVisit visit(preset);
+    ASSERT_TRUE(visit.enter());
+    engine::ScrollView* view = visit.map()->getScrollView();
+    const float before = view->getInnerContainerPosition().y;
+    WSprite* button = desktop::findVisibleSpriteByImage(visit.map(), c.image);
+    ASSERT_NE(button, nullptr) << c.image;
+    testsupport::tapNode(button);
+    visit.game.runFor(0.5);
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, before);
+    EXPECT_FALSE(visit.boxShown()) << "no level node under the button took the tap";
+    const engine::Node* box = c.box(TopLayer::getInstance());
+    ASSERT_NE(box, nullptr) << c.image;
+    EXPECT_TRUE(box->isVisible()) << c.image;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BottomBarHelpAndPokes, MapButtons,
+    ::testing::Values(
+        MapButtonCase{"img_map_bottom_send_heart.png", [](const TopLayer* top) -> engine::Node* { return top->boxSendLive; }},
+        MapButtonCase{"img_map_bottom_add_friend.png",
+                      [](const TopLayer* top) -> engine::Node* { return top->boxInviteSmall; }},
+        MapButtonCase{"img_map_bottom_email.png", [](const TopLayer* top) -> engine::Node* { return top->boxMail; }},
+        MapButtonCase{"img_map_bottom_foke.png", [](const TopLayer* top) -> engine::Node* { return top->boxPokeFriend; }},
+        MapButtonCase{"btn_help.png", [](const TopLayer* top) -> engine::Node* { return top->boxHelp; }},
+        MapButtonCase{"btn_pokinglist.png", [](const TopLayer* top) -> engine::Node* { return top->boxPokeList; }}));
 
 }  // namespace
