@@ -96,6 +96,10 @@ TEST(DesktopTour, BootsThroughTheSplashToHomeAndStaysOnTheMap) {
         refreshed = refreshed || run.events[i].find("request request_information") != std::string::npos;
     }
     EXPECT_TRUE(refreshed);
+    // The promotion's reply comes first and opens its box by itself; both panels slide in.
+    EXPECT_EQ(withKind(run, "map"), (std::vector<std::string>{"map box BoxNewGame opened by itself",
+                                                              "map panel gift-combo slid in to (300, 1320)",
+                                                              "map panel new-game slid in to (300, 1520)"}));
 }
 
 TEST(DesktopTour, OfflineSendsNothingAndReachesTheSameScreens) {
