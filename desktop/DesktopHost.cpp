@@ -13,6 +13,14 @@
 #include "engine/platform/GLView.h"
 #include "scenes/BaseScene.h"
 #include "scenes/HeadsUpEvents.h"
+#include "scenes/MapScene.h"
+#include "scenes/TopLayer.h"
+#include "dialogs/BoxIntroGame.h"
+#include "dialogs/BoxMissionMap.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/ui/ScrollView.h"
+#include "toolkit/WButtonSprite.h"
 #include "scenes/SplashScene.h"
 #include "state/DatabaseController.h"
 #include "state/GameHostStandIn.h"
@@ -31,6 +39,7 @@
 #include "tools/fake-server/FakeGameServer.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -97,7 +106,15 @@ void DesktopHost::start() {
         setUp(touches_[nextTouch_++]);
     }
     // Boxes, toasts, purchase results, the frontier gate and level results, as the player sees them.
-    headsup::setListener([this](const char* kind, const std::string& text) { event(kind, text); });
+    headsup::setListener([this](const char* kind, const std::string& text) {
+        event(kind, text);
+        const std::string shown = " shown";
+        const bool boxShown = std::string(kind) == "dialog" && text.size() > shown.size() &&
+                              text.compare(text.size() - shown.size(), shown.size(), shown) == 0;
+        if (boxShown && !feedingTouches_ && currentMap() != nullptr) {
+            event("map", "box " + text.substr(0, text.size() - shown.size()) + " opened by itself");
+        }
+    });
     if (!boot_.launch()) {
         event("launch", "refused");
         return;
@@ -124,6 +141,11 @@ void DesktopHost::start() {
 
 void DesktopHost::feedTouchesUpTo(double time) {
     engine::GLView* view = engine::Director::getInstance()->getGLView();
+    feedingTouches_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{feedingTouches_};
     while (nextTouch_ < touches_.size() && touches_[nextTouch_].time <= time + 1e-9) {
         const ScriptedTouch& t = touches_[nextTouch_++];
         const std::vector<engine::ViewTouch> one{{t.id, t.x, t.y}};
@@ -307,6 +329,7 @@ void DesktopHost::advance(int frames) {
         ++framesRun_;
         printNewHostCalls();
         printScreenAndLoading();
+        printMapPanels();
         printNewSounds();
         if (options_.realTime) {
             next += std::chrono::microseconds(16667);
@@ -401,8 +424,182 @@ int DesktopHost::runLevels() {
     return options_.autoplay ? autoplay() : playScripted();
 }
 
+engine::Node* DesktopHost::screenAtRest(int type) const {
+    BaseScene* root = BaseScene::onRunningScene();
+    if (root == nullptr) return nullptr;
+    engine::Node* screen = root->getCurrentScreen();
+    const engine::ColorLayer* curtain = root->getCurtain();
+    if (screen == nullptr || screen->getTag() != type || curtain->getOpacity() != 0 || curtain->runningActionCount() != 0) {
+        return nullptr;
+    }
+    return screen;
+}
+
+MapScene* DesktopHost::currentMap() const {
+    BaseScene* root = BaseScene::onRunningScene();
+    return root != nullptr ? dynamic_cast<MapScene*>(root->getCurrentScreen()) : nullptr;
+}
+
+// Frames a slid panel must keep its place before it counts as come to rest (a frame may pass
+// without a step of its slide, when a box opens in it).
+constexpr int kPanelRestFrames = 10;
+
+void DesktopHost::printMapPanels() {
+    MapScene* map = currentMap();
+    if (map == nullptr) {
+        // A map built again brings its own panels, watched afresh.
+        newGamePanel_ = PanelWatch();
+        giftComboPanel_ = PanelWatch();
+        return;
+    }
+    auto watch = [this](PanelWatch& w, const engine::Node* panel, const char* name) {
+        if (panel != w.panel) w = PanelWatch{panel};
+        if (panel == nullptr || w.reported) return;
+        if (!panel->isVisible()) {
+            w.shown = false;
+            return;
+        }
+        const float x = panel->getPositionX();
+        if (!w.shown) w.firstX = x;
+        w.stillFrames = w.shown && x == w.lastX ? w.stillFrames + 1 : 0;
+        // At rest for a while, away from where it stood parked when it was shown.
+        if (w.stillFrames >= kPanelRestFrames && x != w.firstX) {
+            w.reported = true;
+            char text[96];
+            std::snprintf(text, sizeof text, "panel %s slid in to (%.0f, %.0f)", name, static_cast<double>(x),
+                          static_cast<double>(panel->getPositionY()));
+            event("map", text);
+        }
+        w.shown = true;
+        w.lastX = x;
+    };
+    watch(newGamePanel_, map->getNewGamePanel(), "new-game");
+    watch(giftComboPanel_, map->getGiftComboPanel(), "gift-combo");
+}
+
+bool DesktopHost::advanceUntil(const std::function<bool()>& ready, double seconds) {
+    const int cap = static_cast<int>(std::ceil(seconds / kFrameTime));
+    for (int i = 0; i < cap; ++i) {
+        if (ready()) return true;
+        advance(1);
+    }
+    return ready();
+}
+
+bool DesktopHost::tapSpriteImage(const std::string& image) {
+    WSprite* sprite = findVisibleSpriteByImage(engine::Director::getInstance()->getRunningScene(), image);
+    if (sprite == nullptr) return false;
+    const engine::Size size = sprite->getContentSize();
+    const engine::Vec2 p = sprite->toWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    char text[96];
+    std::snprintf(text, sizeof text, "tap (%.0f, %.0f) on ", static_cast<double>(p.x), static_cast<double>(p.y));
+    event("touch", text + image);
+    feedingTouches_ = true;
+    tapAt(p.x, p.y);
+    feedingTouches_ = false;
+    ++touchesSent_;
+    return true;
+}
+
+int DesktopHost::playFromMap() {
+    start();
+    const engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+    auto restingOn = [this, input](int type) { return input->isEnabled() ? screenAtRest(type) : nullptr; };
+    // The home screen's own intro settles first, as a player would wait for it.
+    if (!advanceUntil([&] { return restingOn(SCENE_HOME) != nullptr; }, 60.0)) {
+        engine::logTagged("desktop", "host: the home screen never came");
+        return 1;
+    }
+    advance(60);
+    if (!tapSpriteImage("btn_play_home.png") || !advanceUntil([&] { return restingOn(SCENE_MAP) != nullptr; }, 30.0)) {
+        engine::logTagged("desktop", "host: the map never came");
+        return 1;
+    }
+    auto* map = dynamic_cast<MapScene*>(restingOn(SCENE_MAP));
+    MapItem* node = map != nullptr ? map->getMapItem(options_.play) : nullptr;
+    if (node == nullptr || node->getButton() == nullptr) {
+        engine::logTagged("desktop", "host: the map has no level %d", options_.play);
+        return 1;
+    }
+    // The node is brought on screen the way a drag would leave the map, then tapped.
+    engine::ScrollView* view = map->getScrollView();
+    const float height = engine::Director::getInstance()->getVisibleSize().height;
+    const float highest = std::max(0.0f, view->getInnerContainerSize().height - height);
+    view->setInnerContainerPosition(
+        engine::Vec2(0.0f, -std::min(highest, std::max(0.0f, node->getPositionY() - height / 2))));
+    advance(1);
+    const engine::Vec2 p = node->getButton()->toWorldSpace(node->getButton()->getAnchorPointInPoints());
+    char text[96];
+    std::snprintf(text, sizeof text, "tap (%.0f, %.0f) on level %d", static_cast<double>(p.x), static_cast<double>(p.y),
+                  options_.play);
+    event("touch", text);
+    feedingTouches_ = true;
+    tapAt(p.x, p.y);
+    feedingTouches_ = false;
+    ++touchesSent_;
+    TopLayer* top = TopLayer::getInstance();
+    // The box slides in; its play button takes taps once it stands still.
+    const bool boxUp = advanceUntil(
+        [top] {
+            const BoxMissionMap* box = top->boxMissionMap;
+            return box != nullptr && box->isVisible() && box->getPlayButton() != nullptr &&
+                   box->getPlayButton()->isVisibleInScene() && box->runningActionCount() == 0;
+        },
+        5.0);
+    advance(30);
+    if (!boxUp || !tapSpriteImage("btn_play.png") || !advanceUntil([&] { return restingOn(SCENE_LEVEL) != nullptr; }, 10.0)) {
+        engine::logTagged("desktop", "host: level %d was not entered from the map", options_.play);
+        return 1;
+    }
+    if (!options_.autoplay) {
+        advance(frameBudget());
+        return 0;
+    }
+    auto* scene = dynamic_cast<GameScene*>(screenAtRest(SCENE_LEVEL));
+    if (scene == nullptr) return 1;
+    // The level's intro box stands over the board until the player goes on past it.
+    auto introUp = [top] { return top->boxIntroGame != nullptr && top->boxIntroGame->isVisible(); };
+    if (advanceUntil(introUp, 5.0)) {
+        advance(60);
+        if (WButtonSprite* go = top->boxIntroGame->getContinueButton()) {
+            const engine::Vec2 at = go->toWorldSpace(go->getAnchorPointInPoints());
+            std::snprintf(text, sizeof text, "tap (%.0f, %.0f) on the intro's continue", static_cast<double>(at.x),
+                          static_cast<double>(at.y));
+            event("touch", text);
+            feedingTouches_ = true;
+            tapAt(at.x, at.y);
+            feedingTouches_ = false;
+            ++touchesSent_;
+        }
+        advanceUntil([&] { return !introUp(); }, 3.0);
+    }
+    leveldriver::BoardEvents events(*scene);
+    leveldriver::PlayLoopOptions loopOptions;
+    loopOptions.onMove = [&events](const leveldriver::PlayMove& move) {
+        engine::logTagged("desktop", "board: move %s", leveldriver::describeMove(move).c_str());
+        events.moveMade();
+    };
+    leveldriver::PlayLoop loop(*scene, loopOptions);
+    leveldriver::PlayLoop::State state = leveldriver::PlayLoop::State::Playing;
+    while (state == leveldriver::PlayLoop::State::Playing) {
+        boot_.waitForServerReply();
+        printNewRequests();
+        state = loop.step();
+        ++framesRun_;
+        printNewHostCalls();
+        printBoardEvents(*scene, events);
+    }
+    // The result box and what it sends come in the frames after the level's end.
+    advance(120);
+    const bool stuck = state == leveldriver::PlayLoop::State::Stuck;
+    engine::logTagged("desktop", "host: level %d from the map %s after %d frames", options_.play,
+                      stuck ? "stuck" : "played to its end", loop.frames());
+    return stuck ? 1 : 0;
+}
+
 int DesktopHost::run() {
     if (options_.playsLevels()) return runLevels();
+    if (options_.play > 0) return playFromMap();
     start();
     advance(frameBudget());
     engine::logTagged("desktop", "host: ran %d frames (%.2f s), %d touches, %d requests", framesRun_,

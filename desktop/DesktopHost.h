@@ -3,7 +3,8 @@
 // device "dev-1"), serves the game server from a fake one on 127.0.0.1 unless offline, runs
 // the game's real launch, then steps the director at a fixed 1/60 s and plays a script.
 // It prints one line per event, each with the frame number and the frame time (never wall
-// time), so two runs with the same seed print the same lines. It never prints a URL or the key.
+// time), so two runs with the same seed print the same lines. It never prints the server's URL or
+// the key; the web pages the game opens are printed with their addresses.
 #pragma once
 
 #include "desktop/GameBoot.h"
@@ -11,6 +12,7 @@
 #include "desktop/TouchScript.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@ class Node;
 }
 class GameHostStandIn;
 class GameScene;
+class MapScene;
 namespace leveldriver {
 class BoardEvents;
 }
@@ -48,6 +51,10 @@ public:
     // Level play (--level / --levels): scripted touches, or the driver's moves with --autoplay.
     // Returns the exit code: 1 when an autoplayed play ended stuck.
     int runLevels();
+    // --play N: the home screen's play, then level N's node on the map and the information
+    // box's play button, through the dispatcher; with --autoplay the level is played to its end.
+    // Returns the exit code: 1 when the level was not entered or an autoplayed play ended stuck.
+    int playFromMap();
 
     int framesRun() const { return framesRun_; }
     int touchesSent() const { return touchesSent_; }
@@ -73,6 +80,25 @@ private:
     void playLevelOnScreen();
     // The script's clock: frame time outside the plays of "play-level" lines.
     double scriptTime() const;
+    // The map's promotion panels: one line when a panel has come to rest after sliding in.
+    void printMapPanels();
+    // Frames until `ready` holds, at most `seconds` of frame time.
+    bool advanceUntil(const std::function<bool()>& ready, double seconds);
+    // The current screen when it has this type and the curtain and the input are at rest.
+    engine::Node* screenAtRest(int type) const;
+    // The map when it is the current screen, curtain or not.
+    MapScene* currentMap() const;
+    bool tapSpriteImage(const std::string& image);
+
+    // How far a panel of the map has come: it slid in once it is shown and stops moving.
+    struct PanelWatch {
+        const engine::Node* panel = nullptr;
+        bool shown = false;
+        float firstX = 0.0f;
+        float lastX = 0.0f;
+        int stillFrames = 0;
+        bool reported = false;
+    };
 
     HostOptions options_;
     std::vector<ScriptedTouch> touches_;
@@ -89,6 +115,11 @@ private:
     const engine::Node* lastScreen_ = nullptr;
     int lastBand_ = 0;
     bool wasLoading_ = true;
+    // True while scripted or --play touches are being handed to the engine: a box shown then
+    // is a tap's, any other one opened by itself.
+    bool feedingTouches_ = false;
+    PanelWatch newGamePanel_;
+    PanelWatch giftComboPanel_;
 };
 
 }  // namespace desktop

@@ -22,7 +22,7 @@ const char* hostUsage() {
     return "usage: fruitmatch-desktop [--frames N] [--seconds S] [--script FILE] [--seed N]\n"
            "                          [--size WxH] [--offline] [--real-time] [--data DIR] [--writable DIR]\n"
            "                          [--logged-in ID] [--until TEXT]\n"
-           "                          [--level N | --levels A-B] [--autoplay] [--plays K] [--print-board]\n";
+           "                          [--level N | --levels A-B | --play N] [--autoplay] [--plays K] [--print-board]\n";
 }
 
 bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error) {
@@ -86,6 +86,10 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             }
             options.levelsFrom = static_cast<int>(from);
             options.levelsTo = static_cast<int>(to);
+        } else if (arg == "--play") {
+            if (!value(v)) return false;
+            if (!parseInt(v, 1, 100000, n)) { error = "--play: not a level number: " + std::string(v); return false; }
+            options.play = static_cast<int>(n);
         } else if (arg == "--autoplay") {
             options.autoplay = true;
         } else if (arg == "--plays") {
@@ -117,8 +121,16 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         error = "--level and --levels exclude each other";
         return false;
     }
-    if ((options.autoplay || options.playsGiven) && !options.playsLevels()) {
-        error = std::string(options.autoplay ? "--autoplay" : "--plays") + " needs --level or --levels";
+    if (options.play > 0 && options.playsLevels()) {
+        error = "--play excludes --level and --levels";
+        return false;
+    }
+    if (options.playsGiven && !options.playsLevels()) {
+        error = "--plays needs --level or --levels";
+        return false;
+    }
+    if (options.autoplay && !options.playsLevels() && options.play == 0) {
+        error = "--autoplay needs --level, --levels or --play";
         return false;
     }
     if (options.levelsFrom > 0 && !options.autoplay) {

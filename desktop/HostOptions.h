@@ -29,7 +29,11 @@ struct HostOptions {
     int plays = 1;             // seeds S to S + K - 1 per level (--plays K)
     bool playsGiven = false;
     bool printBoard = false;   // the board after each settled move (--print-board)
+    // Enters level N from the map as a player does (--play N): home's play, the level's node,
+    // the information box's play button.
+    int play = 0;
 
+    // Level play through the level driver alone, without the launch.
     bool playsLevels() const { return level > 0 || levelsFrom > 0; }
 };
 

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include "level_driver/GameplayWorld.h"
 #include "scenes/TopLayer.h"
 
@@ -37,7 +39,9 @@ using Setter = void (TopLayer::*)(const bool&, const bool&);
 
 // One box opened and closed by its top-bar setter, the frames of both slides included: the first
 // showing (the box is made then) and the cycles after it, with the heap allocations of each cycle
-// and how much the last cycle's count exceeds the first's.
-void openAndCloseThroughTheTopBar(benchmark::State& state, Setter setter);
+// and how much the last cycle's count exceeds the first's. `prepare`, when set, runs once the
+// world is made, before the first showing (the state a box shows).
+void openAndCloseThroughTheTopBar(benchmark::State& state, Setter setter,
+                                  const std::function<void()>& prepare = nullptr);
 
 }  // namespace dialogbench

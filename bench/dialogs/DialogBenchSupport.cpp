@@ -71,8 +71,9 @@ void DialogWorld::frames(int n) {
     for (int i = 0; i < n; ++i) engine::Director::getInstance()->step(kFrame);
 }
 
-void openAndCloseThroughTheTopBar(benchmark::State& state, Setter setter) {
+void openAndCloseThroughTheTopBar(benchmark::State& state, Setter setter, const std::function<void()>& prepare) {
     DialogWorld w;
+    if (prepare) prepare();
     TopLayer* top = TopLayer::getInstance();
     engine::Director::getInstance()->getRunningScene()->addChild(top, 49);
     const auto start = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@
 
 #include "HeadsUpBench.h"
 #include "RoadBench.h"
+#include "MapBench.h"
 #include "desktop/GameBoot.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -119,9 +120,11 @@ int bootOnce(const std::string& tree) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) return std::strcmp(argv[1], "road") == 0 ? runRoadOnce() : bootOnce(argv[1]);
+    if (argc > 1 && std::strcmp(argv[1], "road") == 0) return runRoadOnce();
+    if (argc > 1) return std::strcmp(argv[1], "map") == 0 ? runMapBench() : bootOnce(argv[1]);
     int failures = 0;
-    for (const char* tree : {"plain", "packed", "road"}) {
+    // The two trees' boots, the map's own boot, then the whole road.
+    for (const char* tree : {"plain", "packed", "map", "road"}) {
         char self[] = "/proc/self/exe";
         char* args[] = {argv[0], const_cast<char*>(tree), nullptr};
         pid_t child = 0;

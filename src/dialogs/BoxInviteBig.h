@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/FriendPickList.h"
 #include "engine/scene/Node.h"
 #include "state/StructFriendFacebook.h"
 
@@ -14,6 +15,7 @@ class WSprite;
 class BoxInviteBig : public engine::Node {
 public:
     static BoxInviteBig* create();
+    ~BoxInviteBig() override;
 
     std::function<void()> onClose;
 
@@ -25,6 +27,11 @@ public:
     void sending();
     void inviteSuccess(const std::string& ids);
 
+    // Updates the rows' culling every frame.
+    void update(float dt) override;
+
+    // The list, its buttons and labels, for the screens' and tests' reading.
+    const FriendPickList& picker() const { return picker_; }
     WSprite* getBackground() const { return background_; }
     WSprite* getTitle() const { return title_; }
     WButtonSprite* getCloseButton() const { return closeButton_; }
@@ -36,4 +43,5 @@ protected:
     WSprite* background_ = nullptr;
     WSprite* title_ = nullptr;
     WButtonSprite* closeButton_ = nullptr;
+    FriendPickList picker_;
 };

@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 
 class WButtonSprite;
+class WLabel;
 class WSprite;
 
 class BoxInviteSmall : public engine::Node {
@@ -13,12 +14,14 @@ public:
     static BoxInviteSmall* create();
 
     std::function<void()> onClose;
+    // Set by the top bar when it makes the box: opens the friend-invite list.
     std::function<void()> onInvite;
-
 
     WSprite* getBackground() const { return background_; }
     WSprite* getTitle() const { return title_; }
     WButtonSprite* getCloseButton() const { return closeButton_; }
+    WButtonSprite* getInviteButton() const { return inviteButton_; }
+    WLabel* getNoticeLabel() const { return noticeLabel_; }
 
 protected:
     BoxInviteSmall() = default;
@@ -27,4 +30,6 @@ protected:
     WSprite* background_ = nullptr;
     WSprite* title_ = nullptr;
     WButtonSprite* closeButton_ = nullptr;
+    WButtonSprite* inviteButton_ = nullptr;
+    WLabel* noticeLabel_ = nullptr;
 };

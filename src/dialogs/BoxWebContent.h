@@ -1,11 +1,16 @@
-// A page of the web in an embedded web view under a close button.
+// A page of the web in an embedded web view under a close button. The top bar builds one for
+// every showing and lets it go after the hide; the box owns its view, so the view goes with it.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
+namespace engine {
+class WebView;
+}
 class WButtonSprite;
 class WSprite;
 
@@ -15,11 +20,13 @@ public:
 
     std::function<void()> onClose;
 
+    // Loads `url` into the box's view; an address that is not a plain web page loads nothing.
     void setContent(const std::string& url);
 
     WSprite* getBackground() const { return background_; }
     WSprite* getTitle() const { return title_; }
     WButtonSprite* getCloseButton() const { return closeButton_; }
+    engine::WebView* getWebView() const { return webView_.get(); }
 
 protected:
     BoxWebContent() = default;
@@ -28,4 +35,5 @@ protected:
     WSprite* background_ = nullptr;
     WSprite* title_ = nullptr;
     WButtonSprite* closeButton_ = nullptr;
+    engine::RefPtr<engine::WebView> webView_;
 };

@@ -2,12 +2,17 @@
 
 #include <utility>
 
+#include "dialogs/BoxBoosterItems.h"
 #include "dialogs/BoxIntroGame.h"
 #include "dialogs/BoxPauseGame.h"
 #include "dialogs/BoxResult.h"
+#include "dialogs/ItemHelp.h"
 #include "gameplay/FruitSprite.h"
 #include "gameplay/GameSceneHooks.h"
 #include "scenes/TopLayer.h"
+#include "toolkit/WButtonSprite.h"
+#include "toolkit/WLabel.h"
+#include "toolkit/WSprite.h"
 
 namespace {
 
@@ -18,6 +23,19 @@ std::vector<FruitSprite*> plain(const engine::RefVector<FruitSprite>& pictures) 
 }
 
 BoxResult* result() { return TopLayer::getInstance()->boxResult; }
+
+// A help level's mission panel: the mission's row with only its texts, its icon dead.
+engine::Node* missionPanel(const StructHelp* mission) {
+    ItemHelp* row = ItemHelp::create(ItemHelp::kInLevel);
+    if (!row) return nullptr;
+    if (mission) row->setMissionInformation(*mission, true);
+    for (engine::Node* part : {static_cast<engine::Node*>(row->viewTaskPicture),
+                               static_cast<engine::Node*>(row->rewardLabel), static_cast<engine::Node*>(row->giftLabel),
+                               static_cast<engine::Node*>(row->leftLabel), static_cast<engine::Node*>(row->beanIcon)})
+        if (part) part->setVisible(false);
+    if (row->iconButton) row->iconButton->unregisterTouch();
+    return row;
+}
 
 }  // namespace
 
@@ -61,4 +79,15 @@ void installDialogHooks(GameSceneHooks& hooks) {
         box->onNext = std::move(onNext);
         box->onRetry = std::move(onRetry);
     };
+    // The level shows the shop through the top bar first, so the box exists by then.
+    hooks.boosterShopSetType = [](ItemType type) {
+        if (BoxBoosterItems* box = TopLayer::getInstance()->boxBoosterItems) box->setTypeItemBuy(type);
+    };
+    hooks.boosterShopSetCallbacks = [](GameSceneHooks::Callback onAfterBuy, GameSceneHooks::Callback onAfterClose) {
+        BoxBoosterItems* box = TopLayer::getInstance()->boxBoosterItems;
+        if (!box) return;
+        box->onAfterBuy = std::move(onAfterBuy);
+        box->onAfterClose = std::move(onAfterClose);
+    };
+    hooks.makeHelpRow = missionPanel;
 }

@@ -101,31 +101,43 @@ void DialogList::clear() {
     rows_.clear();
 }
 
-void DialogList::add(engine::Node* row) {
+void DialogList::add(engine::Node* row) { insert(rows_.size(), row); }
+
+void DialogList::insert(std::size_t index, engine::Node* row) {
     if (!row || !scroll_) return;
-    rows_.push_back(row);
+    rows_.insert(std::min(index, rows_.size()), row);
     scroll_->addChild(row);
+}
+
+void DialogList::remove(engine::Node* row) { rows_.eraseObject(row); }
+
+float DialogList::extentFor(std::size_t count) const {
+    const float view = look_.horizontal ? look_.viewWidth : look_.viewHeight;
+    return std::max({static_cast<float>(count) * look_.rowSize, look_.minimumInner, view});
+}
+
+Vec2 DialogList::slot(std::size_t k, float extent) const {
+    const float offset = look_.rowSize * static_cast<float>(k) + look_.rowSize / 2;
+    return look_.horizontal ? Vec2(offset, look_.rowX) : Vec2(look_.rowX, extent - offset);
 }
 
 void DialogList::layout() {
     if (!scroll_) return;
-    const float count = static_cast<float>(rows_.size());
-    const float extent = std::max(count * look_.rowSize, look_.minimumInner);
+    const float extent = extentFor(rows_.size());
     if (look_.horizontal) {
         scroll_->setInnerContainerSize(engine::Size(extent, look_.viewHeight));
     } else {
         scroll_->setInnerContainerSize(engine::Size(look_.viewWidth, extent));
     }
-    // The container never shrinks below the view, so the slots use its real size.
+    for (std::size_t k = 0; k < rows_.size(); ++k) rows_.at(k)->setPosition(slot(k, extent));
+}
+
+void DialogList::setInnerPosition(const Vec2& position) {
+    if (!scroll_) return;
     const engine::Size inner = scroll_->getInnerContainerSize();
-    for (std::size_t k = 0; k < rows_.size(); ++k) {
-        const float slot = look_.rowSize * static_cast<float>(k);
-        if (look_.horizontal) {
-            rows_.at(k)->setPosition(Vec2(slot + look_.rowSize / 2, look_.rowX));
-        } else {
-            rows_.at(k)->setPosition(Vec2(look_.rowX, inner.height - slot - look_.rowSize / 2));
-        }
-    }
+    const Vec2 lowest(look_.viewWidth - inner.width, look_.viewHeight - inner.height);
+    scroll_->setInnerContainerPosition(
+        Vec2(std::min(0.0f, std::max(lowest.x, position.x)), std::min(0.0f, std::max(lowest.y, position.y))));
 }
 
 void DialogList::cull() {

@@ -4,12 +4,14 @@
 // to the pools when the list is cleared.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "dialogs/DialogLook.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 #include "engine/input/TouchListener.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 class Node;
@@ -32,13 +34,34 @@ public:
     void clear();
     // Appends a row (retained while listed) to the scroll view.
     void add(engine::Node* row);
+    // The same at `index` of the listed rows (clamped to their end).
+    void insert(std::size_t index, engine::Node* row);
+    // Takes a row off the list (no longer listed, culled or retained by it); it stays in the
+    // scroll view, so it can leave with an animation, until the next clear.
+    void remove(engine::Node* row);
     // Sizes the inner container for the rows and puts each row in its slot, the first at the
     // top (vertical) or the left (horizontal).
     void layout();
     // Row visibility from the culling rectangle; nothing for a list without culling.
     void cull();
+    // The container's extent along the scrolling axis for `count` rows: never below the
+    // minimum nor below the view.
+    float extentFor(std::size_t count) const;
+    // Where row k stands in a container of that extent.
+    engine::Vec2 slot(std::size_t k, float extent) const;
+    // Moves the container to `position` clamped into its bounds (the engine's own setter takes
+    // any position).
+    void setInnerPosition(const engine::Vec2& position);
 
     const engine::RefVector<engine::Node>& rows() const { return rows_; }
+    // The listed rows as the row class a box lists (every row of a box is of its one class).
+    template <class Row>
+    std::vector<Row*> rowsAs() const {
+        std::vector<Row*> out;
+        out.reserve(rows_.size());
+        for (engine::Node* row : rows_) out.push_back(static_cast<Row*>(row));
+        return out;
+    }
     engine::ScrollView* scrollView() const { return scroll_; }
     WNodeCutted* clip() const { return clip_; }
     engine::Node* outsideNode() const { return outside_; }

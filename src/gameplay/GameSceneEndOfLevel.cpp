@@ -12,6 +12,7 @@
 #include "gameplay/BoardRandom.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameSceneHooks.h"
+#include "gameplay/MissionPictures.h"
 #include "gameplay/SkeletonEndOnce.h"
 #include "state/DatabaseController.h"
 #include "state/MissionController.h"
@@ -28,10 +29,6 @@ namespace {
 constexpr int MAX_BONUS_PICKS = 100;
 constexpr int BONUS_BATCH = 5;
 constexpr float BONUS_SPACING = 0.4f;
-
-bool inList(const std::vector<int>& list, int value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 }  // namespace
 
@@ -208,31 +205,7 @@ void fillLoseResult(GameScene& scene) {
     std::vector<FruitSprite*> pieces;
     if (hooks.resultSetMissionFailed) pieces = hooks.resultSetMissionFailed(missions);
     scene.playEffect("snd_fail.mp3");
-    const size_t dressed = std::min(pieces.size(), missions.size());
-    for (size_t i = 0; i < dressed; ++i) {
-        FruitSprite* piece = pieces[i];
-        const StructMission& mission = missions[i];
-        if (!piece) continue;
-        if (mission.kind == 2) {
-            const int kind = (mission.id - 1) % 9 + 1;
-            piece->setID(kind, true);
-            piece->setPositionY(piece->getPositionY() + 64.0f);
-            piece->lockFruit(true);
-            if (inList(scene.unlockKinds, kind)) piece->lockFruit(false);
-            piece->setLevel((mission.id - 1) / 9 + 1, false);
-            piece->jump();
-            piece->activeEffectLevel(nullptr, nullptr);
-        } else if (mission.kind == 3 || mission.kind == 5) {
-            piece->removeChildByTag(333);
-            const std::string picture =
-                mission.kind == 3 ? formatName("ig_effect_map%d.png", mission.id) : std::string("ig_bee1.png");
-            if (WSprite* mark = WSprite::create(picture)) {
-                mark->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-                mark->setTag(333);
-                piece->addChild(mark);
-            }
-        }
-    }
+    dressMissionPictures(pieces, missions, true, scene.unlockKinds);
     callHook(hooks.resultShowStar, 0.5f, -1, true);
 }
 

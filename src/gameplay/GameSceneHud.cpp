@@ -13,6 +13,7 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/GameSceneHooks.h"
 #include "gameplay/LevelSource.h"
+#include "gameplay/MissionPictures.h"
 #include "state/DatabaseController.h"
 #include "state/GameFunction.h"
 #include "state/MissionController.h"
@@ -30,7 +31,6 @@ namespace {
 
 // Pictures in one row of each task kind's icon set, kinds 1 to 5.
 constexpr int LIST_COLUM[5] = {2, 9, 6, 4, 1};
-constexpr int kPieceTag = 333;
 
 float tallShiftOf(float width, float height) {
     return width > 0.0f && height / width > 2.06f ? 100.0f : 0.0f;
@@ -487,33 +487,5 @@ void GameScene::showIntro() {
     }
     const std::vector<FruitSprite*> pieces = hooks.introSetMission ? hooks.introSetMission(missions)
                                                                    : std::vector<FruitSprite*>();
-    const size_t count = std::min(pieces.size(), missions.size());
-    for (size_t i = 0; i < count; ++i) {
-        FruitSprite* piece = pieces[i];
-        const StructMission& mission = missions[i];
-        if (piece == nullptr) {
-            continue;
-        }
-        if (mission.kind == 2 && mission.id >= 1) {
-            const int kind = ((mission.id - 1) % 9) + 1;
-            piece->setID(kind, true);
-            piece->setPositionY(piece->getPositionY() + 64.0f);
-            piece->lockFruit(true);
-            if (std::find(unlockKinds.begin(), unlockKinds.end(), kind) != unlockKinds.end()) {
-                piece->lockFruit(false);
-            }
-            piece->setLevel((mission.id - 1) / 9 + 1, false);
-            piece->activeEffectLevel(nullptr, nullptr);
-            piece->jump();
-        } else if (mission.kind == 3 || mission.kind == 5) {
-            if (engine::Node* old = piece->getChildByTag(kPieceTag)) {
-                old->removeFromParent();
-            }
-            const std::string picture = mission.kind == 3 ? formatName("ig_effect_map%d.png", mission.id) : "ig_bee1.png";
-            if (WSprite* sprite = WSprite::create(picture)) {
-                sprite->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-                piece->addChild(sprite, 0, kPieceTag);
-            }
-        }
-    }
+    dressMissionPictures(pieces, missions, true, unlockKinds);
 }

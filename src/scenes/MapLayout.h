@@ -24,6 +24,10 @@ struct Decoration {
     engine::Vec2 position;  // map space
     const char* animation;  // null for sprites
     float timeScale;        // 1 when the entry names none
+    float startDelay;       // seconds before the animation first starts (0: at once)
+    bool loop;
+    // Not looping: seconds after each end of the animation before it plays again.
+    float repeatDelay;
 };
 
 // Level n's point (index n - 1), before big nodes are raised.

@@ -79,12 +79,21 @@ public:
 
     // --- decorations (MapSceneDecorations.cpp)
     void addResources();
+    // The decorations in the table's order (owned by their parents in the map).
+    const std::vector<engine::Node*>& getDecorations() const { return decorations_; }
 
 protected:
     MapScene() = default;
 
     // Gives the side panel back to the pools and empties the promotion listeners (MapSceneMenus.cpp).
     void releaseInterface();
+    // The promotion listeners the host bridge calls with the server's replies (MapSceneMenus.cpp).
+    void onNewGameReply(const bool& show);
+    void onGiftComboReply(const bool& show, const StructInappPurchaseGift& offer);
+    // A node's frame, stars, number and tap handler for the newest unlocked level `now`.
+    void dressNode(MapItem* item, int level, int now);
+    // Shows the nodes and tiles near the screen and hides the rest.
+    void cull();
 
     // Map-space layers: the scroll view carries tiles, nodes, marker and decoration layers.
     engine::Node* mapLayer_ = nullptr;
@@ -109,4 +118,7 @@ protected:
     WLabel* mailCounter_ = nullptr;
     WLabel* pokeCounter_ = nullptr;
     WLabel* pokesReceivedCounter_ = nullptr;
+
+    // Decoration members.
+    std::vector<engine::Node*> decorations_;
 };

@@ -109,6 +109,9 @@ TopLayer::~TopLayer() {
     level.resultSetPercent = nullptr;
     level.resultSetMissionFailed = nullptr;
     level.resultSetCallbacks = nullptr;
+    level.boosterShopSetType = nullptr;
+    level.boosterShopSetCallbacks = nullptr;
+    level.makeHelpRow = nullptr;
 }
 
 bool TopLayer::isTall() const {
@@ -239,7 +242,7 @@ void TopLayer::registerHooks() {
     level.isResultBoxShown = [this] { return boxResult != nullptr && boxResult->isVisible(); };
     level.setVisibleResult = [this](bool visible, bool keep) { setVisibleResult(visible, keep); };
     level.setVisibleBoosterItem = [this](bool visible, bool keep) { setVisibleBoosterItem(visible, keep); };
-    // The intro, pause and result boxes are this layer's: their rows reach them through it.
+    // The intro, pause, result and shop boxes are this layer's: their rows reach them through it.
     installDialogHooks(level);
 }
 
@@ -503,6 +506,8 @@ void TopLayer::setVisibleBoosterItem(const bool& visible, const bool& keepOthers
         // The level takes the close over for its own shop visits; every showing starts plain.
         boxBoosterItems->onClose = [this] { setVisibleBoosterItem(false, false); };
         boxBoosterItems->onAfterClose = nullptr;
+        // An after-buy left by an earlier opener may belong to a level that is gone.
+        boxBoosterItems->onAfterBuy = nullptr;
     }
 }
 

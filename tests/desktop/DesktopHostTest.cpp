@@ -11,6 +11,11 @@
 #include "scenes/BaseScene.h"
 #include "scenes/NotificationLayer.h"
 #include "scenes/TopLayer.h"
+#include "dialogs/BoxHelp.h"
+#include "dialogs/BoxNewGame.h"
+#include "dialogs/ItemHelp.h"
+#include "dialogs/BoxWebContent.h"
+#include "toolkit/WButtonSprite.h"
 #include "support/engine/EngineFixture.h"
 
 #include "tools/fake-server/FakeGameServer.h"
@@ -21,6 +26,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -80,14 +86,22 @@ TEST(HostLevelOptions, ReadsTheLevelFlagsAndRefusesTheirBadForms) {
     ASSERT_TRUE(parseArgs({"--level", "9"}, single, error)) << error;
     EXPECT_EQ(single.level, 9);
     EXPECT_FALSE(single.autoplay);
+    HostOptions fromMap;
+    ASSERT_TRUE(parseArgs({"--play", "4", "--autoplay"}, fromMap, error)) << error;
+    EXPECT_EQ(fromMap.play, 4);
+    EXPECT_TRUE(fromMap.autoplay);
+    EXPECT_FALSE(fromMap.playsLevels()) << "a level entered from the map runs the whole game";
 
     struct Bad {
         std::vector<std::string> args;
         const char* error;
     };
     const std::vector<Bad> bad = {
-        {{"--autoplay"}, "--autoplay needs --level or --levels"},
+        {{"--autoplay"}, "--autoplay needs --level, --levels or --play"},
         {{"--plays", "3"}, "--plays needs --level or --levels"},
+        {{"--play", "2", "--plays", "3"}, "--plays needs --level or --levels"},
+        {{"--play", "2", "--level", "2"}, "--play excludes --level and --levels"},
+        {{"--play", "0"}, "--play: not a level number"},
         {{"--level", "1", "--levels", "1-3", "--autoplay"}, "--level and --levels exclude each other"},
         {{"--levels", "5-2", "--autoplay"}, "--levels: expected A-B"},
         {{"--levels", "0-2", "--autoplay"}, "--levels: expected A-B"},
@@ -221,6 +235,21 @@ protected:
         }
         return false;
     }
+    // A host over the demo data in a scratch writable folder, run until the root node exists.
+    std::unique_ptr<desktop::DesktopHost> startToRoot(testsupport::ScratchFolder& scratch) {
+        const char* data = std::getenv("GAME_TEST_DATA");
+        EXPECT_NE(data, nullptr);
+        HostOptions options;
+        options.dataDir = data ? data : "";
+        options.writableDir = scratch / "writable";
+        auto host = std::make_unique<desktop::DesktopHost>(options, std::vector<ScriptedTouch>());
+        host->start();
+        EXPECT_TRUE(testsupport::runUntil([&] {
+            host->advance(1);
+            return BaseScene::onRunningScene() != nullptr;
+        }, 20.0));
+        return host;
+    }
 };
 
 TEST_F(DesktopHostBoot, BootsTheStateFromTheDemoDataAndSendsTheFirstBatchToTheFakeServer) {
@@ -252,18 +281,10 @@ TEST_F(DesktopHostBoot, BootsTheStateFromTheDemoDataAndSendsTheFirstBatchToTheFa
 }
 
 TEST_F(DesktopHostBoot, PrintsTheBoxesToastsPurchasesAndGateTheHeadsUpLayersShow) {
-    const char* data = std::getenv("GAME_TEST_DATA");
-    ASSERT_NE(data, nullptr);
-    HostOptions options;
-    options.dataDir = data;
     testsupport::ScratchFolder scratch("desktop-heads-up");
-    options.writableDir = scratch / "writable";
-    desktop::DesktopHost host(options, {});
-    host.start();
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        host.advance(1);
-        return BaseScene::onRunningScene() != nullptr;
-    }, 20.0));
+    const std::unique_ptr<desktop::DesktopHost> started = startToRoot(scratch);
+    ASSERT_NE(BaseScene::onRunningScene(), nullptr);
+    desktop::DesktopHost& host = *started;
     TopLayer* top = TopLayer::getInstance();
     top->setVisibleMail(true, false);
     top->setVisibleMail(false, false);
@@ -279,6 +300,30 @@ TEST_F(DesktopHostBoot, PrintsTheBoxesToastsPurchasesAndGateTheHeadsUpLayersShow
     EXPECT_TRUE(toast);
     EXPECT_TRUE(anyLineEndsWith(" purchase 1 Card declined"));
     EXPECT_TRUE(anyLineEndsWith(" gate cancel"));
+}
+
+TEST_F(DesktopHostBoot, PrintsTheWebPagesAndLinksOpenedAndTheMissionsClaimedAndPlayed) {
+    testsupport::ScratchFolder scratch("desktop-web");
+    const std::unique_ptr<desktop::DesktopHost> host = startToRoot(scratch);
+    ASSERT_NE(BaseScene::onRunningScene(), nullptr);
+    TopLayer* top = TopLayer::getInstance();
+    top->setVisibleBoxWebContent(true, false);
+    top->boxWebContent->setContent("https://social.example/page");
+    top->setVisibleNewGame(true, false);
+    top->boxNewGame->setInformation({"Farm", "", "https://x.example/p", ""});
+    top->boxNewGame->getPlayButton()->getFunction()();
+    host->advance(1);
+    EXPECT_TRUE(anyLineEndsWith(" web load https://social.example/page"));
+    EXPECT_TRUE(anyLineEndsWith(" web open https://x.example/p"));
+
+    top->setVisibleHelp(true, false);
+    auto* mission = dynamic_cast<ItemHelp*>(top->boxHelp->getList().rows().at(0));
+    ASSERT_NE(mission, nullptr);
+    mission->rewardButton->getFunction()();
+    mission->iconButton->getFunction()();
+    host->advance(1);
+    EXPECT_TRUE(anyLineEndsWith(" mission claim 1 reward 0"));
+    EXPECT_TRUE(anyLineEndsWith(" mission help 1"));
 }
 
 }  // namespace

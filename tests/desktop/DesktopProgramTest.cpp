@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,14 +17,14 @@ struct HostRun {
     std::vector<std::string> events;  // the event lines, without the log prefix
 };
 
-// Runs the desktop host over the tour with extra arguments; a run is bounded by its own frame
-// budget and by `timeout` on the wall clock.
-HostRun runHost(const std::string& args, const std::string& writable) {
+// Runs the desktop host on the demo data with `args`; a run is bounded by its own frame budget
+// and by `timeout` on the wall clock.
+HostRun runProgram(const std::string& args, const std::string& writable) {
     const char* data = std::getenv("GAME_TEST_DATA");
     HostRun run;
     if (data == nullptr) return run;
-    const std::string command = std::string("timeout 120 ") + DESKTOP_PROGRAM + " --data " + data + " --writable " +
-                                writable + " --script " + DESKTOP_TOUR + " --seconds 40 " + args + " 2>&1";
+    const std::string command =
+        std::string("timeout 120 ") + DESKTOP_PROGRAM + " --data " + data + " --writable " + writable + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     std::string output;
@@ -44,6 +45,11 @@ HostRun runHost(const std::string& args, const std::string& writable) {
     return run;
 }
 
+// The tour with extra arguments.
+HostRun runHost(const std::string& args, const std::string& writable) {
+    return runProgram(std::string("--script ") + DESKTOP_TOUR + " --seconds 40 " + args, writable);
+}
+
 std::string kindOf(const std::string& event) {
     std::istringstream fields(event);
     std::string frame, time, kind;
@@ -59,9 +65,10 @@ std::vector<std::string> withKind(const HostRun& run, const std::string& kind) {
     return found;
 }
 
-TEST(DesktopTour, BootsThroughTheSplashToHomeAndReachesTheMap) {
+TEST(DesktopTour, BootsThroughTheSplashToHomeAndStaysOnTheMap) {
     testsupport::ScratchFolder scratch("tour");
-    const HostRun run = runHost("--until \" scene 2 \"", scratch / "w");
+    // The tour's own budget, as ./run plays it.
+    const HostRun run = runHost("--seconds 16", scratch / "w");
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(withKind(run, "launch"), (std::vector<std::string>{"launch design 1080x1920"}));
     EXPECT_EQ(withKind(run, "scene"), (std::vector<std::string>{"scene 0 splash", "scene 1 home", "scene 2 map"}));
@@ -74,13 +81,26 @@ TEST(DesktopTour, BootsThroughTheSplashToHomeAndReachesTheMap) {
     EXPECT_EQ(host[2], "host startLoadAllFriend");
     std::vector<std::string> types;
     for (const auto& r : withKind(run, "request")) types.push_back(r.substr(8, r.find(' ', 8) - 8));
-    // The boot's batch, then the one the home screen's login sends.
-    EXPECT_EQ(types, (std::vector<std::string>{"request_inapp", "request_newgame", "request_information",
-                                               "request_sending", "request_inapp", "request_newgame",
-                                               "request_information", "request_sending"}));
-    EXPECT_NE(std::find(host.begin(), host.end(), "host loginFacebook"), host.end());
+    ASSERT_GE(types.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(types.begin(), types.begin() + 4),
+              (std::vector<std::string>{"request_inapp", "request_newgame", "request_information", "request_sending"}));
+    EXPECT_NE(std::find(host.begin(), host.end(), "host loginFacebook"), host.end()) << "the home screen's login";
     for (const auto& e : run.events) EXPECT_EQ(e.find("key="), std::string::npos) << e;
-    EXPECT_EQ(run.events.back().find("scene 2 map"), run.events.back().size() - 11) << "stops at the map's line";
+    // The map asks for a full refresh of its own once it is up, and the run ends on it.
+    size_t mapLine = run.events.size();
+    for (size_t i = 0; i < run.events.size(); ++i) {
+        if (run.events[i].find(" scene 2 map") != std::string::npos) mapLine = i;
+    }
+    ASSERT_LT(mapLine, run.events.size());
+    bool refreshed = false;
+    for (size_t i = mapLine; i < run.events.size(); ++i) {
+        refreshed = refreshed || run.events[i].find("request request_information") != std::string::npos;
+    }
+    EXPECT_TRUE(refreshed);
+    // The promotion's reply comes first and opens its box by itself; both panels slide in.
+    EXPECT_EQ(withKind(run, "map"), (std::vector<std::string>{"map box BoxNewGame opened by itself",
+                                                              "map panel gift-combo slid in to (300, 1320)",
+                                                              "map panel new-game slid in to (300, 1520)"}));
 }
 
 TEST(DesktopTour, OfflineSendsNothingAndReachesTheSameScreens) {
@@ -103,6 +123,34 @@ TEST(DesktopTour, TheSameSeedPrintsTheSameLinesAndThePackedTreeToo) {
     EXPECT_EQ(first.events, second.events);
     EXPECT_EQ(packed.events, first.events);
 }
+
+struct PlayCase {
+    int level;
+    bool entered;
+    const char* tap;  // the map line of the node's tap
+};
+
+void PrintTo(const PlayCase& c, std::ostream* out) { *out << "level " << c.level; }
+
+class DesktopPlay : public ::testing::TestWithParam<PlayCase> {};
+
+TEST_P(DesktopPlay, TapsTheLevelsNodeOnTheMapAndEntersItThroughTheBoxsPlay) {
+    const PlayCase c = GetParam();
+    testsupport::ScratchFolder scratch("play");
+    const HostRun run = runProgram("--offline --seconds 2 --play " + std::to_string(c.level), scratch / "w");
+    ASSERT_EQ(run.exitCode, c.entered ? 0 : 1);
+    const std::vector<std::string> scenes = withKind(run, "scene");
+    std::vector<std::string> expected{"scene 0 splash", "scene 1 home", "scene 2 map"};
+    if (c.entered) expected.push_back("scene 3 level");
+    EXPECT_EQ(scenes, expected);
+    EXPECT_EQ(withKind(run, "map"), std::vector<std::string>{c.tap});
+    const std::vector<std::string> boxes = withKind(run, "dialog");
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "dialog BoxMissionMap shown"), c.entered ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DesktopPlay,
+                         ::testing::Values(PlayCase{1, true, "map level 1 tapped"},
+                                           PlayCase{50, false, "map level 50 tapped, locked"}));
 
 TEST(DesktopTour, ALandscapeFrameRunsInPortrait) {
     testsupport::ScratchFolder scratch("tour-landscape");

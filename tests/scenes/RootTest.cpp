@@ -8,6 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "gameplay/GameScene.h"
 #include "scenes/BaseScene.h"
+#include "dialogs/BoxSettingSlide.h"
+#include "scenes/MapScene.h"
 #include "scenes/WDirector.h"
 #include "state/DatabaseController.h"
 #include "state/GameHostStandIn.h"
@@ -18,6 +20,13 @@
 #include "tools/fake-server/FakeGameServer.h"
 
 namespace {
+
+// Pooled sprites handed out under `node` (a handed-out node carries its pool's name).
+int pooledSprites(const engine::Node* node) {
+    int n = node->getName() == WPoolManager::SPRITE ? 1 : 0;
+    for (const engine::Node* child : node->getChildren()) n += pooledSprites(child);
+    return n;
+}
 
 size_t requestsOf(testsupport::BootHarness& game, fakeserver::RequestType type) {
     return game.server() != nullptr ? game.server()->requests(type).size() : 0;
@@ -30,6 +39,7 @@ TEST(RootCurtain, OneChangeSwapsAtHalfASecondAndGivesTheOldScreenBack) {
     ASSERT_TRUE(game.boot());
     ASSERT_TRUE(game.runUntilScreen(SCENE_HOME));
     engine::Node* home = game.screen();
+    const int homeSprites = pooledSprites(home);
     std::vector<int> before = testsupport::idlePoolSizes();
     size_t hooked = 0;
     auto previous = WPoolManager::getInstance()->funcOnCleanObject;
@@ -43,7 +53,14 @@ TEST(RootCurtain, OneChangeSwapsAtHalfASecondAndGivesTheOldScreenBack) {
     game.runFor(0.1);
     EXPECT_EQ(game.screen()->getTag(), SCENE_MAP);
     EXPECT_GT(hooked, 0u) << "the cleaned-nodes hook saw the home screen's nodes";
-    EXPECT_GT(testsupport::idlePoolSizes()[0], before[0]) << "the home sprites are back in their pool";
+    // What the home screen held is idle again, less what the map took out (its side panel stands
+    // on the top bar).
+    auto* map = dynamic_cast<MapScene*>(game.screen());
+    EXPECT_NE(map, nullptr);
+    const int mapSprites =
+        map == nullptr ? 0 : pooledSprites(map) + (map->getSidePanel() ? pooledSprites(map->getSidePanel()) : 0);
+    EXPECT_GE(testsupport::idlePoolSizes()[0] + mapSprites, before[0] + homeSprites)
+        << "the home sprites are back in their pool";
     WPoolManager::getInstance()->funcOnCleanObject = previous;
 }
 

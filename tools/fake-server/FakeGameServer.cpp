@@ -257,6 +257,12 @@ void FakeGameServer::setClearPokeResult(bool result) {
     state_.clearPokeResult = result;
 }
 
+void FakeGameServer::setPokeSetReply(bool result, std::optional<std::set<std::string>> named) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    state_.pokeSetResult = result;
+    state_.pokeSetNamed = std::move(named);
+}
+
 void FakeGameServer::setPokeTimeText(const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
     state_.pokeTimeText = text;

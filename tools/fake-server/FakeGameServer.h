@@ -89,6 +89,9 @@ public:
     void setPokeTimeText(const std::string& text);
     // The "result" answered to "clear_poke_me" (true unless set); a false one clears nothing.
     void setClearPokeResult(bool result);
+    // The reply to a poke: its "result" and, unless null, the only targets it names (and, with
+    // a true result, records); a false result records none. True and every target by default.
+    void setPokeSetReply(bool result, std::optional<std::set<std::string>> named = std::nullopt);
 
     // What arrived, decoded. The count includes entries dropped from the log.
     std::vector<LoggedRequest> requests() const;

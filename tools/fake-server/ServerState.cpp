@@ -306,7 +306,12 @@ Reply ServerState::pokeSet(const std::string& me, const QueryParams& params, boo
         const auto decoded = decodeWireName(queryValue(params, "my_name"));
         std::string name = decoded ? *decoded : (sender != players.end() ? sender->second.name : "");
         if (decoded && sender != players.end()) sender->second.name = *decoded;
-        const auto ids = splitIds(targets);
+        std::vector<std::string> ids;
+        for (const std::string& target : splitIds(targets))
+            if (!pokeSetNamed || pokeSetNamed->count(target) != 0) ids.push_back(target);
+        std::string named;
+        for (const std::string& target : ids) named += (named.empty() ? "" : ",") + target;
+        if (!pokeSetResult) ids.clear();
         for (const std::string& target : ids) {
             Poke p;
             p.target = target;
@@ -329,9 +334,13 @@ Reply ServerState::pokeSet(const std::string& me, const QueryParams& params, boo
         w.Key("poke_turn");
         if (wrongTypes) putString(w, std::to_string(credits)); else w.Int(credits);
         w.Key("result");
-        if (wrongTypes) w.String("true"); else w.Bool(true);
+        if (wrongTypes) putString(w, pokeSetResult ? "true" : "false"); else w.Bool(pokeSetResult);
         w.Key("fb_was_poke");
-        if (wrongTypes) w.Int(0); else putString(w, targets);
+        if (wrongTypes) {
+            w.Int(0);
+        } else {
+            putString(w, pokeSetNamed ? named : targets);
+        }
         w.Key("action_facebook");
         w.String("poke_from_friend");
         w.EndObject();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     std::set<std::string> pinnedInformation;  // answered as they are; progress objects ignored
     std::string pokeTimeText;  // "pokedTime" of recorded pokes; "" means the current Unix time
     bool clearPokeResult = true;  // the "result" of a "clear_poke_me"; false keeps the pokes
+    // The reply to "poke_from_friend": its "result" (false records no poke and takes no credit)
+    // and, when set, the only targets it names (and, with a true result, records).
+    bool pokeSetResult = true;
+    std::optional<std::set<std::string>> pokeSetNamed;
 
 private:
     Reply inapp(bool wrongTypes) const;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -402,6 +403,43 @@ TEST_F(FakeServer, PokesAreRecordedFetchedByNewestIdAndCleared) {
     get(pokeSet("ann", "x,y,z", "poke_from_friend", "Ann"));
     EXPECT_EQ(server.player("ann")->pokeCredits, 0);
     EXPECT_FALSE(member(parseJson(get(pokeSet("ann", "", "tickle")).body)[0], "result").GetBool());
+}
+
+TEST_F(FakeServer, ThePokeReplySwitchNamesOnlySomeTargetsOrRefusesThemAll) {
+    struct Case {
+        bool result;
+        std::optional<std::set<std::string>> named;
+        const char* answered;
+        int creditsLeft;
+        std::vector<std::string> poked;
+    };
+    const Case cases[] = {
+        {true, std::set<std::string>{"bob"}, "bob", 4, {"bob"}},
+        {true, std::set<std::string>{"bob", "dan"}, "bob", 4, {"bob"}},
+        {false, std::set<std::string>{"bob"}, "bob", 5, {}},
+        {false, std::nullopt, "bob,cid", 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.result ? "true" : "false") + " " + c.answered);
+        Player ann;
+        ann.pokeCredits = 5;
+        server.setPlayer("ann", ann);
+        server.setPokeSetReply(c.result, c.named);
+        const auto set = parseJson(get(pokeSet("ann", "bob,cid", "poke_from_friend", "Ann")).body);
+        ASSERT_TRUE(set.IsArray());
+        EXPECT_EQ(member(set[0], "result").GetBool(), c.result);
+        EXPECT_EQ(text(member(set[0], "fb_was_poke")), c.answered);
+        EXPECT_EQ(member(set[0], "poke_turn").GetInt(), c.creditsLeft);
+        std::vector<std::string> poked;
+        for (const char* target : {"bob", "cid"})
+            if (!server.pokesFor(target).empty()) poked.push_back(target);
+        EXPECT_EQ(poked, c.poked);
+        get(pokeSet("bob", "", "clear_poke_me"));
+        get(pokeSet("cid", "", "clear_poke_me"));
+    }
+    server.setPokeSetReply(true);
+    const auto back = parseJson(get(pokeSet("ann", "bob,cid", "poke_from_friend", "Ann")).body);
+    EXPECT_EQ(text(member(back[0], "fb_was_poke")), "bob,cid");
 }
 
 TEST_F(FakeServer, FriendTargetsComeForKnownPlayersOnly) {
