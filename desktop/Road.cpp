@@ -99,6 +99,8 @@ void setUpServer(fakeserver::FakeGameServer& server) {
 void setUpRoad(GameHostStandIn& host, fakeserver::FakeGameServer* server) {
     // Poke credits as a player who has some left; the balances keep the fresh store's.
     stored::setInt("VL_POKE_USER", road::kPokeCredits);
+    // The player owns the second theme, so the theme chooser has one to change to.
+    stored::setInt(stored::name("VL_THEME_STATUS_%d_BACKGROUND", 2), 1);
 
     host.scriptLogin(road::kPlayerId, road::kPlayerName);
     host.scriptAllFriends(std::string(road::kRivalId) + ",2|fb_other,1");

@@ -59,6 +59,8 @@ public:
 
     // One frame, after waiting (bounded) for a reply in flight.
     void frame();
+    // Only the wait, for a caller that steps the frame itself (the level driver's play loop).
+    void waitForReply() const { boot_.waitForServerReply(); }
     // seconds × 60 frames (they pass no time while the frame loop is stopped).
     void runFor(double seconds);
     // Frames until the predicate holds, at most `maxSeconds` of frame time and 60 s of wall
