@@ -2,7 +2,7 @@
 #pragma once
 
 // The tour's budget of script time, as `./run` gives it.
-constexpr double kTourSeconds = 90.0;
+constexpr double kTourSeconds = 112.0;
 
 // Plays the tour and prints its figures; the desktop host's exit code.
 int runRoadOnce();

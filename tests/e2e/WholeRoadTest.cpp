@@ -115,6 +115,21 @@ bool hidden(const engine::Node* box) { return box == nullptr || !shown(box); }
 // The accented rival as the boxes show leaderboard names: nine characters and "..".
 const char* const kRivalShown = "Zoë Ångst..";
 
+// Whether `log` holds entries starting with each of `expected`, in that order.
+::testing::AssertionResult inOrder(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
+    std::size_t at = 0;
+    for (const std::string& want : expected) {
+        while (at < log.size() && log[at].rfind(want, 0) != 0) ++at;
+        if (at == log.size()) {
+            std::string all;
+            for (const std::string& entry : log) all += "\n  " + entry;
+            return ::testing::AssertionFailure() << "\"" << want << "\" not found in order in:" << all;
+        }
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 bool inputOn() { return engine::Director::getInstance()->getEventDispatcher()->isEnabled(); }
 
 // What the top bar and the state show, in one line both processes print the same way.
@@ -639,6 +654,25 @@ protected:
         }
         EXPECT_EQ(idle[1], idle[0]) << "a round of the boxes leaves nothing behind";
         EXPECT_FALSE(game_->logs().contains("not built yet:")) << "a temporary body ran on the road";
+
+        // What the road asked of the host and the server, in the road's order (the pollers'
+        // calls come in between).
+        EXPECT_TRUE(inOrder(actionCalls(game_->host()),
+                            {"loginFacebook", "actionType 1", "actionType 0",
+                             "buyItemPurchase " + desktop::road::offerCodes()[0],
+                             "inviteFriendByListID live_a,live_b get_live_from_friend ",
+                             "inviteFriendByListID inv_a,inv_b,inv_c need_play_with_me ",
+                             std::string("executeMail ") + desktop::road::kPokeMailId + " poke_a 3"}));
+        std::vector<std::string> requests;
+        for (const fakeserver::LoggedRequest& r : game_->server()->requests()) {
+            std::string line = fakeserver::requestTypeName(r.type);
+            if (r.has("maplevel")) line += " " + r.param("maplevel");
+            if (r.has("type")) line += " " + r.param("type");
+            if (r.has("facebookId")) line += " " + r.param("facebookId");
+            requests.push_back(line);
+        }
+        EXPECT_TRUE(inOrder(requests, {"request_newgame", "request_leader 1", "request_sendscore 1",
+                                       "request_leader 2", "request_inapp", "request_poke set"}));
     }
 
     // 10. The same game in a new process over the same store, which finds what the road kept.
