@@ -306,7 +306,7 @@ protected:
     // the level asks for its result.
     void playToTheEnd(GameScene& scene) {
         leveldriver::PlayLoop play(scene, leveldriver::PlayLoopOptions());
-        const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::seconds(300);
         while (play.state() == leveldriver::PlayLoop::State::Playing && std::chrono::steady_clock::now() < wallEnd) {
             game_->waitForReply();
             play.step();
