@@ -16,6 +16,7 @@
 #include "scenes/BaseScene.h"
 #include "scenes/TopLayer.h"
 #include "state/DatabaseController.h"
+#include "support/dialogs/BootedTopBarFixture.h"
 #include "support/scenes/BootHarness.h"
 #include "support/ui/NodeTouches.h"
 #include "toolkit/WButtonSprite.h"
@@ -25,23 +26,13 @@ namespace {
 
 using testsupport::tapNode;
 
-constexpr double kSlide = 0.35;
-
-DatabaseController* db() { return DatabaseController::getInstance(); }
-
-void emptyStock(ItemType type) { db()->addItemValue(type, -db()->getItemValue(type)); }
-
 bool shown(const engine::Node* box) { return box != nullptr && box->isVisible(); }
 
-class BoosterShopFromLevelTest : public ::testing::Test {
+class BoosterShopFromLevelTest : public BootedTopBarFixture {
 protected:
     void SetUp() override {
-        testsupport::BootSettings settings;
-        settings.offline = true;
-        game_ = std::make_unique<testsupport::BootHarness>(settings);
-        ASSERT_TRUE(game_->boot());
-        ASSERT_TRUE(game_->runUntilScreen(SCENE_HOME));
-        top_ = TopLayer::getInstance();
+        boot(testsupport::offlineSettings());
+        if (HasFatalFailure()) return;
         // Twenty moves and a task the first swipes cannot finish, so the level keeps running.
         level_ = testsupport::rowLevel(12, 20, 500);
         ASSERT_TRUE(level_->install());
@@ -58,6 +49,8 @@ protected:
         game_->runFor(kSlide);  // the top bar's dim has faded
     }
 
+    static void emptyStock(ItemType type) { db()->addItemValue(type, -db()->getItemValue(type)); }
+
     // The slot's tap as the player gives it; true when the shop came up for the slot's type.
     bool openShopFromSlot(int slot) {
         tapNode(scene_->boosterSlots_[static_cast<std::size_t>(slot)]);
@@ -66,9 +59,7 @@ protected:
         return shown(shop) && shop->getItemType() == static_cast<ItemType>(slot + 4);
     }
 
-    std::unique_ptr<testsupport::BootHarness> game_;
     std::shared_ptr<leveldriver::TextGridLevel> level_;
-    TopLayer* top_ = nullptr;
     GameScene* scene_ = nullptr;
 };
 

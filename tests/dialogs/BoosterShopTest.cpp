@@ -16,12 +16,10 @@
 #include "engine/label/Label.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameSceneHooks.h"
-#include "scenes/HeadsUpEvents.h"
-#include "scenes/NotificationLayer.h"
 #include "scenes/TopLayer.h"
 #include "state/DatabaseController.h"
 #include "state/VideoController.h"
-#include "support/dialogs/DialogFixture.h"
+#include "support/dialogs/TopBarFixture.h"
 #include "support/engine/EngineFixture.h"
 #include "support/ui/NodeTouches.h"
 #include "toolkit/WButtonSprite.h"
@@ -34,39 +32,10 @@ namespace {
 using engine::Vec2;
 using testsupport::tapNode;
 
-// Longer than either slide of the top bar's boxes.
-constexpr double kSlide = 0.35;
-
 std::string tableText(const char* key) { return WXmlReader::getInstance()->getNodeTextByTagName(key); }
 
-class BoosterShopTest : public DialogFixture {
+class BoosterShopTest : public TopBarFixture {
 protected:
-    void SetUp() override {
-        DialogFixture::SetUp();
-        if (HasFatalFailure()) return;
-        top_ = TopLayer::getInstance();
-        notes_ = NotificationLayer::getInstance();
-        ASSERT_TRUE(top_ && notes_);
-        scene()->addChild(top_, 49);
-        scene()->addChild(notes_, 50);
-        headsup::setListener([this](const char* kind, const std::string& line) {
-            if (std::string(kind) == "toast") toasts_.push_back(line);
-            if (std::string(kind) == "dialog") dialogs_.push_back(line);
-        });
-    }
-    void TearDown() override {
-        headsup::setListener(nullptr);
-        removeLayers();
-        DialogFixture::TearDown();
-    }
-    void removeLayers() {
-        if (top_) top_->removeFromParent();
-        if (notes_) notes_->removeFromParent();
-        testsupport::runFrames(1);  // the autorelease pool lets them go
-        top_ = nullptr;
-        notes_ = nullptr;
-    }
-
     // What every opener does: the showing, then the refresh for its type.
     BoxBoosterItems* openShop(ItemType type) {
         top_->setVisibleBoosterItem(true, false);
@@ -84,14 +53,6 @@ protected:
             if (call.method == method && !call.args.empty() && call.args[0] == arg) ++n;
         return n;
     }
-    int shown(const std::string& box) const {
-        return static_cast<int>(std::count(dialogs_.begin(), dialogs_.end(), box + " shown"));
-    }
-
-    TopLayer* top_ = nullptr;
-    NotificationLayer* notes_ = nullptr;
-    std::vector<std::string> toasts_;
-    std::vector<std::string> dialogs_;
 };
 
 struct OfferLook {
@@ -167,8 +128,9 @@ TEST_F(BoosterShopTest, TheTablesPriceTextsAreDataNotFormats) {
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getPriceLabel(0)->getString(), "%s %n -36 gold");
     tapNode(shop->getOfferButton(0));
-    ASSERT_EQ(toasts_.size(), 1u);
-    EXPECT_EQ(toasts_[0].rfind("%s %n -36 gold | ", 0), 0u) << toasts_[0];
+    const std::vector<std::string> toasts = eventsOf("toast");
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].rfind("%s %n -36 gold | ", 0), 0u) << toasts[0];
 }
 
 enum class Outcome { Bought, NothingPaid, Shakes, Store };
@@ -208,7 +170,7 @@ TEST_F(BoosterShopTest, APurchasePaysOnlyForGoodsThatCanBeStoredWhole) {
         SCOPED_TRACE(c.name);
         db()->setMoney(c.beans, c.gold);
         if (c.type >= ITEM_SUPPORT_1) db()->addItemValue(c.type, c.stock - db()->getItemValue(c.type));
-        toasts_.clear();
+        forgetEvents("toast");
         BoxBoosterItems* shop = openShop(c.type);
         ASSERT_NE(shop, nullptr);
         int afterBuys = 0;
@@ -224,7 +186,7 @@ TEST_F(BoosterShopTest, APurchasePaysOnlyForGoodsThatCanBeStoredWhole) {
             EXPECT_EQ(db()->getItemValue(c.type), c.stockAfter);
         }
         EXPECT_EQ(afterBuys, c.outcome == Outcome::Bought ? 1 : 0);
-        EXPECT_EQ(toasts_, c.toast[0] ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
+        EXPECT_EQ(eventsOf("toast"), c.toast[0] ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
         EXPECT_EQ(shop->getCountLabel()->getString(), std::to_string(db()->getItemValue(c.type)));
         EXPECT_EQ(shop->getActionByTag(BoxBoosterItems::kShakeTag) != nullptr, c.outcome == Outcome::Shakes);
         wait(kSlide);
@@ -300,7 +262,7 @@ TEST_F(BoosterShopTest, ATypeOutsideTheTableShowsZeroAndOffersNothing) {
         shop->onClick(0);
         EXPECT_EQ(db()->getNowMoneyFree(), 1000);
         EXPECT_EQ(db()->getNowMoneyPurchase(), 100);
-        EXPECT_TRUE(toasts_.empty());
+        EXPECT_TRUE(eventsOf("toast").empty());
     }
     // A listed type brings the buttons back.
     shop->setTypeItemBuy(ITEM_SUPPORT_5);
@@ -326,10 +288,10 @@ TEST_F(BoosterShopTest, TheLevelInformationSlotsRoundTripEndsBackThereOnceWithTh
 
     tapNode(shop->getOfferButton(2));  // one hammer for 250 beans
     ASSERT_EQ(db()->getItemValue(ITEM_SUPPORT_3), before + 1);
-    dialogs_.clear();
+    forgetEvents("dialog");
     tapNode(shop->getCloseButton());
     wait(kSlide);
-    EXPECT_EQ(shown("BoxMissionMap"), 1);
+    EXPECT_EQ(timesShown("BoxMissionMap"), 1);
     EXPECT_FALSE(shop->isVisible());
     ASSERT_TRUE(info->isVisible());
     EXPECT_NEAR(info->getPositionX(), visible().width / 2, 0.01);
@@ -340,11 +302,11 @@ TEST_F(BoosterShopTest, TheLevelInformationSlotsRoundTripEndsBackThereOnceWithTh
     // Two taps on the close in one frame bring the box back once, not twice.
     tapNode(info->getBoosterButton(2));
     wait(kSlide);
-    dialogs_.clear();
+    forgetEvents("dialog");
     tapNode(shop->getCloseButton());
     tapNode(shop->getCloseButton());
     wait(kSlide);
-    EXPECT_EQ(shown("BoxMissionMap"), 1);
+    EXPECT_EQ(timesShown("BoxMissionMap"), 1);
 
     // Hidden with every box, the shop sends nobody back.
     top_->setVisibleInformationMap(true, false);
@@ -352,10 +314,10 @@ TEST_F(BoosterShopTest, TheLevelInformationSlotsRoundTripEndsBackThereOnceWithTh
     tapNode(info->getBoosterButton(2));
     wait(kSlide);
     ASSERT_TRUE(shop->isVisible());
-    dialogs_.clear();
+    forgetEvents("dialog");
     top_->setVisibleAll(false);
     wait(kSlide);
-    EXPECT_EQ(shown("BoxMissionMap"), 0);
+    EXPECT_EQ(timesShown("BoxMissionMap"), 0);
     EXPECT_FALSE(info->isVisible());
 }
 

@@ -19,14 +19,13 @@
 #include "engine/label/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
-#include "scenes/HeadsUpEvents.h"
 #include "scenes/ItemPokeNotify.h"
 #include "scenes/NotificationLayer.h"
 #include "scenes/TopLayer.h"
 #include "state/DatabaseController.h"
 #include "state/RequestController.h"
 #include "state/WHelper.h"
-#include "support/dialogs/DialogFixture.h"
+#include "support/dialogs/TopBarFixture.h"
 #include "support/ui/NodeTouches.h"
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WLabel.h"
@@ -81,16 +80,11 @@ std::vector<std::string> selected(const FriendPickList& list) {
     return out;
 }
 
-class FriendPickBoxesTest : public DialogFixture {
+class FriendPickBoxesTest : public TopBarFixture {
 protected:
     void SetUp() override {
-        DialogFixture::SetUp();
+        TopBarFixture::SetUp();
         if (HasFatalFailure()) return;
-        top = TopLayer::getInstance();
-        notes = NotificationLayer::getInstance();
-        ASSERT_TRUE(top && notes);
-        scene()->addChild(top, 49);
-        scene()->addChild(notes, 50);
         setText("txt_poked_success", "POKED");
         setText("txt_total_user_poke", "%d FRIENDS");
         setText("txt_out_of_poke", "NO POKES LEFT");
@@ -98,20 +92,13 @@ protected:
         loginAs("me");
     }
 
-    void TearDown() override {
-        if (top) top->removeFromParent();
-        if (notes) notes->removeFromParent();
-        testsupport::runFrames(1);
-        DialogFixture::TearDown();
-    }
-
     // Shows the box with the stand-in listing `friends`, and waits for its rows.
     const FriendPickList& open(const ListBox& box, const Friends& friends = kThree) {
         (host.*box.scriptFriends)(friends, true);
-        box.setVisible(top, true);
+        box.setVisible(top_, true);
         wait(0.45);
         testsupport::runFrames(2);
-        const FriendPickList* list = box.picker(top);
+        const FriendPickList* list = box.picker(top_);
         EXPECT_NE(list, nullptr);
         return *list;
     }
@@ -139,7 +126,7 @@ protected:
     // The lines of the toasts shown so far.
     std::vector<std::string> toasts() const {
         std::vector<std::string> out;
-        for (engine::Node* child : notes->getChildren())
+        for (engine::Node* child : notes_->getChildren())
             if (auto* card = dynamic_cast<ItemPokeNotify*>(child))
                 out.push_back(card->textLabel->getString() + " / " + card->subLabel->getString());
         return out;
@@ -156,9 +143,6 @@ protected:
         db()->finishLoadFriendPoke(true);
         db()->finishLoadFriendSendLive(true);
     }
-
-    TopLayer* top = nullptr;
-    NotificationLayer* notes = nullptr;
 };
 
 TEST_F(FriendPickBoxesTest, ThreeInvitableFriendsStandInTheirSlotsFromTheTop) {
@@ -199,7 +183,7 @@ TEST_F(FriendPickBoxesTest, SelectAllThenSendAsksForEveryListedFriendInListOrder
         ASSERT_TRUE(call);
         EXPECT_EQ(call->args, (std::vector<std::string>{"a,b,c", c.kind, ""}));
         EXPECT_EQ(WHelper::getInstance()->getRequestType(), c.type);
-        c.box->setVisible(top, false);
+        c.box->setVisible(top_, false);
         wait(0.4);
     }
 
@@ -238,7 +222,7 @@ TEST_F(FriendPickBoxesTest, OfflineOrLoggedOutNothingReachesTheHostAndThePicture
         EXPECT_EQ(list.loginGate().label->isVisible(), c.gate);
         EXPECT_FALSE(list.sendButton()->isVisible());
         EXPECT_FALSE(list.selectAllButton()->isVisible());
-        c.box->setVisible(top, false);
+        c.box->setVisible(top_, false);
         wait(0.4);
         db()->setFacebookId("me");
     }
@@ -250,12 +234,12 @@ TEST_F(FriendPickBoxesTest, TheInviteListsLoginLabelAndTheSendLifeNoticeFollowTh
     db()->setFacebookId("");
     const FriendPickList& invite = open(kInvite);
     EXPECT_EQ(invite.loginGate().label->getString(), "INVITE THEM");
-    kInvite.setVisible(top, false);
+    kInvite.setVisible(top_, false);
     wait(0.4);
     const FriendPickList& sendLive = open(kSendLive);
     EXPECT_EQ(sendLive.loginGate().label->getString(), DialogFrame::kLoginText);
     EXPECT_TRUE(sendLive.noticeLabel()->isVisible());
-    kSendLive.setVisible(top, false);
+    kSendLive.setVisible(top_, false);
     wait(0.4);
     host.setNetworked(false);
     open(kSendLive);
@@ -275,7 +259,7 @@ TEST_F(FriendPickBoxesTest, SendWithNothingSelectedOnlyClicks) {
         EXPECT_EQ(hostCalls("inviteFriendByListID"), 0);
         EXPECT_TRUE(pokeSends().empty());
         EXPECT_FALSE(list.isPokeSending());
-        box->setVisible(top, false);
+        box->setVisible(top_, false);
         wait(0.4);
     }
 }
@@ -319,7 +303,7 @@ TEST_F(FriendPickBoxesTest, ACheckTurnsTheRequestIconOfPokeAndSendLifeRowsOnAndO
         tapNode(row->getCheckBox());
         EXPECT_FALSE(row->getIcon()->isVisible());
         tapNode(row->getCheckBox());
-        box->setVisible(top, false);
+        box->setVisible(top_, false);
         wait(0.4);
         EXPECT_FALSE(row->isSelect()) << "hiding deselects";
         EXPECT_FALSE(row->getIcon()->isVisible());
@@ -360,7 +344,7 @@ TEST_F(FriendPickBoxesTest, AHostResultErasesOnlyTheSelectedFriendsItNames) {
             EXPECT_EQ(list.counterLabel()->getString(), std::to_string(db()->getInviteFriendLeft()));
             EXPECT_TRUE(list.sendButton()->isVisible());
         }
-        c.box->setVisible(top, false);
+        c.box->setVisible(top_, false);
         wait(0.4);
     }
 }
@@ -394,7 +378,7 @@ TEST_F(FriendPickBoxesTest, APokeReplyErasesTheFriendsItNamesAndARefusedOneErase
         EXPECT_EQ(ids(list), c.left);
         EXPECT_EQ(selected(list), c.stillSelected);
         EXPECT_EQ(toasts().back(), c.toast);
-        kPoke.setVisible(top, false);
+        kPoke.setVisible(top_, false);
         wait(0.4);
         pumpIdle();
     }
@@ -454,9 +438,9 @@ TEST_F(FriendPickBoxesTest, ShowingThePokeBoxAsksTheHubTwiceTheHostOnceAndRefres
     const int syncsBefore = countCalls("syncWifi on");
     const auto offersBefore = server->requests(fakeserver::RequestType::Inapp).size();
     host.scriptPokeFriends(kThree, true);
-    kPoke.setVisible(top, true);
+    kPoke.setVisible(top_, true);
     testsupport::runFrames(2);
-    const FriendPickList& list = *kPoke.picker(top);
+    const FriendPickList& list = *kPoke.picker(top_);
     ASSERT_EQ(list.rows().size(), 3u) << "the first answer comes at once";
     tapNode(list.rows()[0]->getCheckBox());
     wait(0.35);
@@ -484,40 +468,37 @@ TEST_F(FriendPickBoxesTest, ThePokeNoticeShowsTheCreditsAndATextOfTheTableNeverF
         setText("txt_box_poke_notice", c.text);
         const FriendPickList& list = open(kPoke);
         EXPECT_EQ(list.noticeLabel()->getString(), c.shown);
-        kPoke.setVisible(top, false);
+        kPoke.setVisible(top_, false);
         wait(0.4);
     }
 }
 
 TEST_F(FriendPickBoxesTest, EachRequestAndItsResultAreToldAsFriendsEvents) {
-    std::vector<std::string> events;
-    headsup::setListener([&events](const char* kind, const std::string& text) {
-        if (std::string(kind) == "friends") events.push_back(text);
-    });
+    forgetEvents("friends");
     host.scriptInviteByListID([](std::size_t index, const std::string&) { return index == 0; });
     const FriendPickList& list = open(kSendLive);
     tapNode(list.selectAllButton());
     tapNode(list.sendButton());
     testsupport::runFrames(2);
-    headsup::setListener(nullptr);
+    const std::vector<std::string> events = eventsOf("friends");
     const std::vector<std::string> expected = {"get_live_from_friend sent to 3", "get_live_from_friend answered for 1"};
     EXPECT_EQ(events, expected);
 }
 
 TEST_F(FriendPickBoxesTest, TheSmallInviteBoxsButtonOpensTheInviteList) {
     host.scriptInviteFriends(kThree, true);
-    top->setVisibleInviteSmall(true, false);
+    top_->setVisibleInviteSmall(true, false);
     wait(0.4);
-    ASSERT_NE(top->boxInviteSmall, nullptr);
+    ASSERT_NE(top_->boxInviteSmall, nullptr);
     clearSounds();
-    tapNode(top->boxInviteSmall->getInviteButton());
+    tapNode(top_->boxInviteSmall->getInviteButton());
     wait(0.5);
     testsupport::runFrames(2);
     EXPECT_EQ(soundsPlayed(DialogFrame::kClickSound), 1);
-    EXPECT_FALSE(top->boxInviteSmall->isVisible());
-    ASSERT_NE(top->boxInviteBig, nullptr);
-    EXPECT_TRUE(top->boxInviteBig->isVisible());
-    EXPECT_EQ(top->boxInviteBig->picker().rows().size(), 3u);
+    EXPECT_FALSE(top_->boxInviteSmall->isVisible());
+    ASSERT_NE(top_->boxInviteBig, nullptr);
+    EXPECT_TRUE(top_->boxInviteBig->isVisible());
+    EXPECT_EQ(top_->boxInviteBig->picker().rows().size(), 3u);
 }
 
 }  // namespace

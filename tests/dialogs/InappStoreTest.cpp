@@ -4,7 +4,6 @@
 // cancels and what the close does to the top bar in a level and on the map.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,7 @@
 #include "scenes/TopLayer.h"
 #include "state/DatabaseController.h"
 #include "state/GameHostStandIn.h"
-#include "support/dialogs/HostCalls.h"
+#include "support/dialogs/BootedTopBarFixture.h"
 #include "support/scenes/BootHarness.h"
 #include "support/ui/NodeTouches.h"
 #include "toolkit/WButtonSprite.h"
@@ -30,9 +29,6 @@ namespace {
 using engine::Vec2;
 using fakeserver::Offer;
 using testsupport::tapNode;
-
-// Longer than either slide of the top bar's boxes.
-constexpr double kSlide = 0.35;
 
 Offer offer(const std::string& code, int gold, double timeLeftMs = 0) {
     Offer o;
@@ -49,17 +45,9 @@ std::vector<Offer> offers(int n) {
     return list;
 }
 
-class InappStoreTest : public ::testing::Test {
+class InappStoreTest : public BootedTopBarFixture {
 protected:
-    void SetUp() override { boot(testsupport::BootSettings()); }
-
-    void boot(testsupport::BootSettings settings) {
-        game_ = std::make_unique<testsupport::BootHarness>(std::move(settings));
-        ASSERT_TRUE(game_->boot());
-        ASSERT_TRUE(game_->runUntilScreen(SCENE_HOME));
-        top_ = TopLayer::getInstance();
-        ASSERT_NE(top_, nullptr);
-    }
+    void SetUp() override { boot(); }
 
     // Shows the store and waits for its fill.
     BoxInappPurchase* open() {
@@ -75,18 +63,11 @@ protected:
         game_->runFor(kSlide);
     }
     std::size_t offerRequests() const { return game_->server()->requests(fakeserver::RequestType::Inapp).size(); }
-    std::vector<engine::host::HostCall> hostCalls(const std::string& method) {
-        return testsupport::hostCallsTo(game_->host(), method);
-    }
     static std::vector<float> rowXs(const BoxInappPurchase* box) {
         std::vector<float> xs;
         for (const ItemInappPurchase* row : box->getRows()) xs.push_back(row->getPositionX());
         return xs;
     }
-    DatabaseController* db() const { return DatabaseController::getInstance(); }
-
-    std::unique_ptr<testsupport::BootHarness> game_;
-    TopLayer* top_ = nullptr;
 };
 
 TEST_F(InappStoreTest, TheOffersOfTheServerMakeOneRowEachInTheirSlotsAndOnlyALongListHasPointers) {
@@ -265,11 +246,7 @@ TEST_F(InappStoreTest, ClosingTheStoreInALevelSlidesTheTopBarOutAndOnTheMapLeave
 
 class OfflineInappStoreTest : public InappStoreTest {
 protected:
-    void SetUp() override {
-        testsupport::BootSettings settings;
-        settings.offline = true;
-        boot(settings);
-    }
+    void SetUp() override { boot(testsupport::offlineSettings()); }
 };
 
 TEST_F(OfflineInappStoreTest, OfflineTheStoreShowsTheNoInternetPictureAndNoFeedbackOrRows) {

@@ -3,7 +3,6 @@
 // video ready before it starts it.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,7 @@
 #include "state/DatabaseController.h"
 #include "state/GameHostStandIn.h"
 #include "state/LivesClock.h"
-#include "support/dialogs/HostCalls.h"
+#include "support/dialogs/BootedTopBarFixture.h"
 #include "support/scenes/BootHarness.h"
 #include "support/ui/NodeTouches.h"
 #include "toolkit/WButtonSprite.h"
@@ -24,16 +23,11 @@ namespace {
 
 using testsupport::tapNode;
 
-constexpr double kSlide = 0.35;
-
-class LivesBoxTest : public ::testing::Test {
+class LivesBoxTest : public BootedTopBarFixture {
 protected:
     void SetUp() override {
-        game_ = std::make_unique<testsupport::BootHarness>();
-        ASSERT_TRUE(game_->boot());
-        ASSERT_TRUE(game_->runUntilScreen(SCENE_HOME));
-        top_ = TopLayer::getInstance();
-        ASSERT_NE(top_, nullptr);
+        boot();
+        if (HasFatalFailure()) return;
         top_->setVisibleShowHealth(true, 0);
         game_->runFor(kSlide);
     }
@@ -47,13 +41,6 @@ protected:
         game_->runFor(kSlide);
         return top_->boxBuyHeath;
     }
-    std::vector<engine::host::HostCall> hostCalls(const std::string& method) {
-        return testsupport::hostCallsTo(game_->host(), method);
-    }
-    DatabaseController* db() const { return DatabaseController::getInstance(); }
-
-    std::unique_ptr<testsupport::BootHarness> game_;
-    TopLayer* top_ = nullptr;
 };
 
 TEST_F(LivesBoxTest, OkBuysTheRefillThroughTheHostAndItsAnswerFillsTheLives) {

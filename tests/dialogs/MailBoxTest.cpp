@@ -11,11 +11,10 @@
 #include "dialogs/ItemMail.h"
 #include "engine/director/Director.h"
 #include "engine/ui/ScrollView.h"
-#include "scenes/HeadsUpEvents.h"
 #include "scenes/TopLayer.h"
 #include "state/DatabaseController.h"
 #include "state/LivesClock.h"
-#include "support/dialogs/DialogFixture.h"
+#include "support/dialogs/TopBarFixture.h"
 #include "support/ui/NodeTouches.h"
 #include "toolkit/WButtonSprite.h"
 #include "toolkit/WLabel.h"
@@ -27,27 +26,9 @@ using engine::Vec2;
 using testsupport::tapNode;
 
 constexpr float kRow = 316.3f;
-// Longer than the top bar's slide of a box.
-constexpr double kSlide = 0.35;
 
-class MailBoxTest : public DialogFixture {
+class MailBoxTest : public TopBarFixture {
 protected:
-    void SetUp() override {
-        DialogFixture::SetUp();
-        if (HasFatalFailure()) return;
-        top_ = TopLayer::getInstance();
-        ASSERT_NE(top_, nullptr);
-        scene()->addChild(top_, 49);
-        headsup::setListener([this](const char* kind, const std::string& text) {
-            if (std::string(kind) == "mail") events_.push_back(text);
-        });
-    }
-    void TearDown() override {
-        headsup::setListener(nullptr);
-        if (top_) top_->removeFromParent();
-        DialogFixture::TearDown();
-    }
-
     static GameHostStandIn::Mail mail(const std::string& requestId, const std::string& kind) {
         return GameHostStandIn::Mail{"fb_" + requestId, "Name " + requestId, "Message " + requestId, kind,
                                      requestId};
@@ -96,9 +77,6 @@ protected:
     }
     static float innerY(const BoxMail* box) { return box->getScrollView()->getInnerContainerPosition().y; }
     static float innerHeight(const BoxMail* box) { return box->getScrollView()->getInnerContainerSize().height; }
-
-    TopLayer* top_ = nullptr;
-    std::vector<std::string> events_;
 };
 
 TEST_F(MailBoxTest, ThreeMailsStandFromTheTopOfTheMinimumHeightAndALaterFillIsIgnored) {
@@ -160,7 +138,7 @@ TEST_F(MailBoxTest, AnAnswerGoesToTheHostOnceAndOnlyASuccessfulAcceptedLifeReque
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setLives(2);
-        events_.clear();
+        forgetEvents("mail");
         BoxMail* box = open({mail("r0", c.kind), mail("r1", c.kind), mail("r2", c.kind)});
         ASSERT_EQ(box->rows().size(), 3u);
         ItemMail* row = box->rows()[1];
@@ -178,7 +156,9 @@ TEST_F(MailBoxTest, AnAnswerGoesToTheHostOnceAndOnlyASuccessfulAcceptedLifeReque
         wait(0.4);
         EXPECT_EQ(lives(), 2 + c.lifeGained);
         EXPECT_EQ(box->rows().size(), c.rowLeaves ? 2u : 3u);
-        EXPECT_EQ(events_.back(), c.event);
+        const std::vector<std::string> told = eventsOf("mail");
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), c.event);
         if (c.rowLeaves) {
             const float width = engine::Director::getInstance()->getVisibleSize().width;
             EXPECT_NEAR(row->getPositionX(), 450 + width, 0.01) << "slid right out of view";

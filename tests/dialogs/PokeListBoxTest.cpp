@@ -10,12 +10,11 @@
 #include "dialogs/BoxPokeList.h"
 #include "dialogs/ItemPokeFriend.h"
 #include "engine/ui/ScrollView.h"
-#include "scenes/NotificationLayer.h"
 #include "scenes/TopLayer.h"
 #include "state/AvatarObj.h"
 #include "state/DatabaseController.h"
 #include "state/RequestController.h"
-#include "support/dialogs/DialogFixture.h"
+#include "support/dialogs/TopBarFixture.h"
 #include "support/ui/NodeTouches.h"
 #include "tools/fake-server/ServerTypes.h"
 #include "toolkit/WButtonSprite.h"
@@ -26,33 +25,15 @@ namespace {
 
 using engine::Vec2;
 
-constexpr double kSlide = 0.35;
-
-class PokeListBoxTest : public DialogFixture {
+class PokeListBoxTest : public TopBarFixture {
 protected:
-    void SetUp() override {
-        DialogFixture::SetUp();
-        if (HasFatalFailure()) return;
-        top_ = TopLayer::getInstance();
-        notes_ = NotificationLayer::getInstance();
-        ASSERT_TRUE(top_ && notes_);
-        scene()->addChild(top_, 49);
-        scene()->addChild(notes_, 50);
-    }
-    void TearDown() override {
-        if (top_) top_->removeFromParent();
-        if (notes_) notes_->removeFromParent();
-        DialogFixture::TearDown();
-    }
-
     static StructPokeMyServer poke(const std::string& id) { return {id, "Name " + id, "time " + id}; }
     // The state holds these pokes, oldest first; the box is shown and built from them.
     BoxPokeList* open(const std::vector<std::string>& ids) {
         std::vector<StructPokeMyServer>& received = db()->getPokesReceived();
         received.clear();
         for (const std::string& id : ids) received.push_back(poke(id));
-        top_->setVisiblePokeList(true, false);
-        wait(kSlide);
+        showBox(&TopLayer::setVisiblePokeList);
         return top_->boxPokeList;
     }
     static std::vector<std::string> names(const BoxPokeList* box) {
@@ -75,9 +56,6 @@ protected:
         }
         EXPECT_EQ(slots.size(), rows.size()) << "no two rows overlap";
     }
-
-    TopLayer* top_ = nullptr;
-    NotificationLayer* notes_ = nullptr;
 };
 
 TEST_F(PokeListBoxTest, AShowingListsTheStatesPokesNewestFirstInTheirReceivedForm) {

@@ -4,7 +4,6 @@
 // and the result line the heads-up listener is told at the end of a level.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "scenes/TopLayer.h"
 #include "state/DatabaseController.h"
 #include "state/LivesClock.h"
+#include "support/dialogs/BootedTopBarFixture.h"
 #include "support/scenes/BootHarness.h"
 #include "support/ui/NodeTouches.h"
 #include "toolkit/WButtonSprite.h"
@@ -30,9 +30,6 @@ namespace {
 using engine::Vec2;
 using testsupport::tapNode;
 
-// Longer than either slide of the top bar's boxes.
-constexpr double kSlide = 0.35;
-
 int clicks() {
     int n = 0;
     for (const char* operation : {"playEffect", "play"})
@@ -41,25 +38,12 @@ int clicks() {
     return n;
 }
 
-class TopBarRoadTest : public ::testing::Test {
+class TopBarRoadTest : public BootedTopBarFixture {
 protected:
-    void SetUp() override {
-        testsupport::BootSettings settings;
-        settings.offline = true;
-        game_ = std::make_unique<testsupport::BootHarness>(settings);
-        ASSERT_TRUE(game_->boot());
-        ASSERT_TRUE(game_->runUntilScreen(SCENE_HOME));
-        top_ = TopLayer::getInstance();
-        ASSERT_NE(top_, nullptr);
-    }
-    void TearDown() override { headsup::setListener(nullptr); }
+    void SetUp() override { boot(testsupport::offlineSettings()); }
 
-    DatabaseController* db() const { return DatabaseController::getInstance(); }
     // Shown on a screen box: visible and not on its way out.
     static bool up(const engine::Node* box) { return box != nullptr && box->isVisible(); }
-
-    std::unique_ptr<testsupport::BootHarness> game_;
-    TopLayer* top_ = nullptr;
 };
 
 TEST_F(TopBarRoadTest, EveryBoosterSlotSwapsTheBoxForTheShopAndTheShopsAfterCloseBringsItBack) {

@@ -28,19 +28,13 @@ MapScene* enterMap(testsupport::BootHarness& game, double& builtAt) {
     return dynamic_cast<MapScene*>(game.screen());
 }
 
-testsupport::BootSettings offline() {
-    testsupport::BootSettings settings;
-    settings.offline = true;
-    return settings;
-}
-
 std::string playing(engine::Node* node) {
     auto* skeleton = dynamic_cast<SkeletonAnimationCustom*>(node);
     return skeleton ? skeleton->getAnimationName() : std::string("(not a skeleton)");
 }
 
 TEST(MapDecorations, EveryEntryStandsOnItsParentInTheTablesOrderPlayingItsAnimation) {
-    testsupport::BootHarness game(offline());
+    testsupport::BootHarness game(testsupport::offlineSettings());
     double builtAt = 0;
     MapScene* map = enterMap(game, builtAt);
     ASSERT_NE(map, nullptr);
@@ -106,7 +100,7 @@ TEST(MapDecorations, EveryEntryStandsOnItsParentInTheTablesOrderPlayingItsAnimat
 // The cock eats once, and again 5 s after each end; entries with a start delay (each cloud
 // pair's second cloud) play nothing until it has passed, and then their own animation.
 TEST(MapDecorations, TheCockRepeatsFiveSecondsAfterEachEndAndTheDelayedEntriesStartOnTime) {
-    testsupport::BootHarness game(offline());
+    testsupport::BootHarness game(testsupport::offlineSettings());
     double builtAt = 0;
     MapScene* map = enterMap(game, builtAt);
     ASSERT_NE(map, nullptr);

@@ -28,9 +28,7 @@ StructFriendFacebook onLevel(const std::string& id, const std::string& level) {
 }
 
 TEST(MapFriends, AtMostThreePicturesStandOnALevelAndLevelTextsThatAreNoLevelPlaceNone) {
-    MapPreset preset;
-    preset.unlocked = 20;
-    preset.marker = 20;
+    MapPreset preset = MapPreset::upTo(20, 20);
     // The texts that are no level each point at a level of their own, so a reader that took a
     // number's start would put a picture there.
     preset.friends = {onLevel("f1", "5"),    onLevel("f2", "5"),   onLevel("f3", "5"),  onLevel("f4", "5"),

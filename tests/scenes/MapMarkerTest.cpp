@@ -41,9 +41,7 @@ class MapMarker : public ::testing::TestWithParam<MarkerCase> {};
 
 TEST_P(MapMarker, StandsWhereTheStoreSaysAndWalksAtMostOneLevel) {
     const MarkerCase c = GetParam();
-    MapPreset preset;
-    preset.marker = c.marker;
-    preset.unlocked = c.unlocked;
+    MapPreset preset = MapPreset::upTo(c.unlocked, c.marker);
     for (int level = 1; level < c.unlocked; ++level) preset.stars[level] = 3;
     MapVisit visit(preset);
     ASSERT_TRUE(visit.bootToHome());
@@ -87,10 +85,7 @@ void runTo(MapVisit& visit, double time) {
 }
 
 TEST(MapWalkLock, TapsReachNothingUntilThreeSecondsAfterTheMapAppears) {
-    MapPreset preset;
-    preset.marker = 5;
-    preset.unlocked = 9;
-    MapVisit visit(preset);
+    MapVisit visit(MapPreset::upTo(9, 5));
     ASSERT_TRUE(visit.bootToHome());
     const double shown = mapAppears(visit);
     ASSERT_NE(visit.map(), nullptr);
@@ -109,10 +104,7 @@ TEST(MapWalkLock, TapsReachNothingUntilThreeSecondsAfterTheMapAppears) {
 }
 
 TEST(MapWalkLock, LeavingTheMapMidWalkLetsItGoAndTheCurtainGivesInputBack) {
-    MapPreset preset;
-    preset.marker = 5;
-    preset.unlocked = 9;
-    MapVisit visit(preset);
+    MapVisit visit(MapPreset::upTo(9, 5));
     ASSERT_TRUE(visit.bootToHome());
     const double shown = mapAppears(visit);
     engine::RefPtr<MapScene> held(visit.map());
@@ -131,10 +123,7 @@ class MapNextLevel : public ::testing::TestWithParam<bool> {};
 
 TEST_P(MapNextLevel, TheNewLevelsBoxOpensByItselfAtTheWalksEndOnlyWhenTheNextLevelWasChosen) {
     const bool next = GetParam();
-    MapPreset preset;
-    preset.marker = 8;
-    preset.unlocked = 9;
-    MapVisit visit(preset);
+    MapVisit visit(MapPreset::upTo(9, 8));
     ASSERT_TRUE(visit.bootToHome());
     DatabaseController* state = DatabaseController::getInstance();
     state->setNexting(next);
@@ -155,9 +144,7 @@ TEST_P(MapNextLevel, TheNewLevelsBoxOpensByItselfAtTheWalksEndOnlyWhenTheNextLev
 INSTANTIATE_TEST_SUITE_P(Choice, MapNextLevel, ::testing::Bool());
 
 TEST(MapRefresh, ARaisedNewestLevelReDressesTheNodesAndWalksTheMarker) {
-    MapPreset preset;
-    preset.marker = 9;
-    preset.unlocked = 9;
+    MapPreset preset = MapPreset::upTo(9, 9);
     for (int level = 1; level < 9; ++level) preset.stars[level] = 2;
     MapVisit visit(preset);
     ASSERT_TRUE(visit.enter());

@@ -307,9 +307,7 @@ TEST(MapGiftCountdown, FollowsTheWallClockOncePerSecond) {
 }
 
 TEST(MapGiftCountdown, OnlyAFiniteTimeLeftAboveZeroStartsItAndAHugeOneIsClamped) {
-    testsupport::BootSettings settings;
-    settings.offline = true;
-    testsupport::BootHarness game(settings);
+    testsupport::BootHarness game(testsupport::offlineSettings());
     MapScene* map = bootToMap(game);
     ASSERT_NE(map, nullptr);
     const struct {
@@ -351,9 +349,7 @@ engine::Node* sidePanelOnTopBar() {
 }
 
 TEST(MapSidePanel, StandsOnTheTopBarWhileTheMapLivesAndItsHomeCallbackLeavesTheMap) {
-    testsupport::BootSettings settings;
-    settings.offline = true;
-    testsupport::BootHarness game(settings);
+    testsupport::BootHarness game(testsupport::offlineSettings());
     MapScene* map = bootToMap(game);
     ASSERT_NE(map, nullptr);
     BoxSettingSlide* panel = map->getSidePanel();
@@ -374,9 +370,7 @@ TEST(MapSidePanel, StandsOnTheTopBarWhileTheMapLivesAndItsHomeCallbackLeavesTheM
 }
 
 TEST(MapSidePanel, ItsMenuCallbacksOpenTheThemeChooserAndTheWebPage) {
-    testsupport::BootSettings settings;
-    settings.offline = true;
-    testsupport::BootHarness game(settings);
+    testsupport::BootHarness game(testsupport::offlineSettings());
     MapScene* map = bootToMap(game);
     ASSERT_NE(map, nullptr);
     BoxSettingSlide* panel = map->getSidePanel();
@@ -399,9 +393,7 @@ TEST(MapSidePanel, ItsMenuCallbacksOpenTheThemeChooserAndTheWebPage) {
 }
 
 TEST(MapSidePanel, RepeatedVisitsOfTheMapLeaveEveryPoolAsAfterTheFirst) {
-    testsupport::BootSettings settings;
-    settings.offline = true;
-    testsupport::BootHarness game(settings);
+    testsupport::BootHarness game(testsupport::offlineSettings());
     ASSERT_TRUE(game.boot());
     ASSERT_TRUE(game.runUntilScreen(SCENE_HOME));
     std::vector<int> afterFirst;

@@ -25,9 +25,7 @@ namespace {
 int storedStars(int level) { return level % 4; }
 
 MapPreset fortyFiveOpen(bool offline = true) {
-    MapPreset preset;
-    preset.unlocked = 45;
-    preset.marker = 45;
+    MapPreset preset = MapPreset::upTo(45, 45);
     for (int level = 1; level < 45; ++level) preset.stars[level] = storedStars(level);
     preset.offline = offline;
     return preset;
@@ -102,10 +100,7 @@ TEST(MapNodes, ATapOnAnOpenLevelClicksShowsItsBoxSetsThePlayTargetAndAsksForItsL
 // The mission pictures of a level whose tasks include a fruit, an obstacle and a bee: one
 // picture per collection task, each dressed by its kind.
 TEST(MapNodes, TheLevelBoxShowsOnePictureForEachCollectionTaskDressedByItsKind) {
-    MapPreset preset;
-    preset.unlocked = MapScene::kLevelCount;
-    preset.marker = MapScene::kLevelCount;
-    MapVisit visit(preset);
+    MapVisit visit(MapPreset::upTo(MapScene::kLevelCount, MapScene::kLevelCount));
     ASSERT_TRUE(visit.enter());
     DatabaseController* state = DatabaseController::getInstance();
     for (const int kind : {2, 3, 5}) {

@@ -38,9 +38,7 @@ class MapCentring : public ::testing::TestWithParam<CentringCase> {};
 
 TEST_P(MapCentring, TheFirstAndTheLastLevelClampTheMapAtItsEnds) {
     const CentringCase c = GetParam();
-    MapPreset preset;
-    preset.unlocked = c.unlocked;
-    preset.marker = c.unlocked;
+    MapPreset preset = MapPreset::upTo(c.unlocked, c.unlocked);
     preset.width = c.width;
     preset.height = c.height;
     MapVisit visit(preset);
@@ -81,10 +79,7 @@ void expectDrawnAroundTheScreen(const MapVisit& visit) {
 }
 
 TEST(MapCulling, OnlyNodesAndTilesNearTheScreenAreDrawnAndTheSetsFollowAScroll) {
-    MapPreset preset;
-    preset.unlocked = 200;
-    preset.marker = 200;
-    MapVisit visit(preset);
+    MapVisit visit(MapPreset::upTo(200, 200));
     ASSERT_TRUE(visit.enter());
     expectDrawnAroundTheScreen(visit);
     engine::ScrollView* view = visit.map()->getScrollView();
@@ -96,10 +91,7 @@ TEST(MapCulling, OnlyNodesAndTilesNearTheScreenAreDrawnAndTheSetsFollowAScroll) 
 }
 
 TEST(MapTouch, ADragStartingOnANodeScrollsTheMapAndATapOnItOpensIt) {
-    MapPreset preset;
-    preset.unlocked = 100;
-    preset.marker = 100;
-    MapVisit visit(preset);
+    MapVisit visit(MapPreset::upTo(100, 100));
     ASSERT_TRUE(visit.enter());
     engine::ScrollView* view = visit.map()->getScrollView();
     const float before = view->getInnerContainerPosition().y;
@@ -163,10 +155,7 @@ class MapButtons : public ::testing::TestWithParam<MapButtonCase> {};
 
 TEST_P(MapButtons, ATapOpensItsBoxAndScrollsNothing) {
     const MapButtonCase c = GetParam();
-    MapPreset preset;
-    preset.unlocked = 100;
-    preset.marker = 100;
-    MapVisit visit(preset);
+    MapVisit visit(MapPreset::upTo(100, 100));
     ASSERT_TRUE(visit.enter());
     engine::ScrollView* view = visit.map()->getScrollView();
     const float before = view->getInnerContainerPosition().y;

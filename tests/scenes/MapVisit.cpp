@@ -40,6 +40,13 @@ testsupport::BootSettings settingsFor(const MapPreset& preset) {
 
 }  // namespace
 
+MapPreset MapPreset::upTo(int unlocked, int marker) {
+    MapPreset preset;
+    preset.unlocked = unlocked;
+    preset.marker = marker;
+    return preset;
+}
+
 MapVisit::MapVisit(const MapPreset& preset) : game(settingsFor(preset)), offline_(preset.offline) {}
 
 bool MapVisit::bootToHome() { return game.boot() && game.runUntilScreen(SCENE_HOME); }

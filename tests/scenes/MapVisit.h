@@ -21,6 +21,9 @@ struct MapPreset {
     bool offline = true;
     int width = 1080;
     int height = 1920;
+
+    // Levels up to `unlocked` open and the stored marker on `marker`; the rest as above.
+    static MapPreset upTo(int unlocked, int marker);
 };
 
 class MapVisit {

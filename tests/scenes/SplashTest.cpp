@@ -158,9 +158,7 @@ TEST(SplashTextureList, AWritableCopyOfOtherContentIsKept) {
 class SplashBands : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::BootSettings settings;
-        settings.offline = true;
-        game_ = std::make_unique<testsupport::BootHarness>(settings);
+        game_ = std::make_unique<testsupport::BootHarness>(testsupport::offlineSettings());
         ASSERT_TRUE(game_->boot());
         ASSERT_TRUE(game_->runUntilScreen(SCENE_HOME, 10.0));
         splash_ = SplashScene::scene();

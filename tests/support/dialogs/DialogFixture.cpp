@@ -51,8 +51,11 @@ void DialogFixture::TearDown() {
     testsupport::runFrames(1);
     WXmlReader::getInstance()->clearForTesting();
     // Every pooled node under the boxes goes back (and drops its links) before the pools go.
-    WPoolManager::getInstance()->privateChildrenObject(stage_);
-    stage_->removeFromParent();
+    // A set-up that failed before making the stage (no demo data) leaves nothing to give back.
+    if (stage_ != nullptr) {
+        WPoolManager::getInstance()->privateChildrenObject(stage_);
+        stage_->removeFromParent();
+    }
     AvatarFacebookManager::resetForTests();
     DownloadImageController::resetForTests();
     WSupport::clearTextureChecksForTesting();

@@ -25,6 +25,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kWallLimitSeconds = 60.0;
 }  // namespace
 
+BootSettings offlineSettings() {
+    BootSettings settings;
+    settings.offline = true;
+    return settings;
+}
+
 BootHarness::BootHarness(BootSettings settings)
     : settings_(std::move(settings)),
       scratch_(std::make_unique<ScratchFolder>("boot")),

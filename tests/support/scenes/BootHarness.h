@@ -49,6 +49,9 @@ struct BootSettings {
     std::function<void(const std::string& writable)> beforeLaunch;
 };
 
+// The defaults with no game server to reach.
+BootSettings offlineSettings();
+
 class BootHarness {
 public:
     explicit BootHarness(BootSettings settings = BootSettings());
