@@ -105,7 +105,24 @@ TEST(DemoTextureList, ListsExistingPicturesWithOneEmptyName) {
     // First frames of families stand for them; later frames are not listed.
     EXPECT_EQ(std::count(names.begin(), names.end(), "effect1_1_1_1.png"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "effect1_1_1_2.png"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "img_load_2_2.png"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "btn_ok.png"), 1);
+}
+
+TEST(DemoTextureList, NamesEveryFrameOfTheFamiliesTheMapLoadsWhileItIsBuilt) {
+    // The map is built inside one frame of the curtain: a frame the splash did not decode would
+    // be decoded in that frame.
+    auto names = splitText(read("data.txt"), '|');
+    struct Family {
+        const char* format;
+        int last;
+    };
+    for (const Family& family : {Family{"img_map_bg_%d.png", 18}, Family{"img_load_1_%d.png", 6}})
+        for (int n = 1; n <= family.last; ++n) {
+            char name[64];
+            std::snprintf(name, sizeof name, family.format, n);
+            EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+        }
 }
 
 std::string commandOutput(const std::string& command) {

@@ -48,6 +48,7 @@ std::vector<PictureLine> readPictureManifest(const std::filesystem::path& file) 
             throw std::runtime_error("picture line without size: " + line);
         for (; i < words.size(); ++i) {
             if (words[i] == "tileset") entry.tileset = true;
+            else if (words[i] == "whole" && entry.family) entry.listedWhole = true;
             else throw std::runtime_error("unknown picture flag in: " + line);
         }
         result.push_back(entry);
@@ -77,7 +78,12 @@ std::string textureList(const std::vector<PictureLine>& lines) {
             continue;
         }
         if (line.tileset) continue;
-        list += (line.family ? formatName(line.pattern, line.first) : line.pattern) + "|";
+        if (!line.family) {
+            list += line.pattern + "|";
+            continue;
+        }
+        const int last = line.listedWhole ? line.last : line.first;
+        for (int n = line.first; n <= last; ++n) list += formatName(line.pattern, n) + "|";
     }
     return list;
 }
