@@ -95,7 +95,6 @@ void DesktopHost::start() {
     boot.height = options_.height;
     boot.dataDir = options_.dataDir;
     boot.writableDir = options_.writableDir;
-    boot.seedGiven = options_.seedGiven;
     boot.seed = options_.seed;
     boot.offline = options_.offline;
     boot.loggedInId = options_.loggedInId;

@@ -45,7 +45,9 @@ void GameBoot::prepare(const BootOptions& options) {
     // The file layer takes absolute folders; a command line may give relative ones.
     if (!options.dataDir.empty()) files->setResourceRoot(absoluteFolder(options.dataDir));
     if (!options.writableDir.empty()) files->setWritablePath(absoluteFolder(options.writableDir));
-    if (options.seedGiven) engine::Random::shared().seed(options.seed);
+    // Always seeded, the default seed too: left to itself the engine seeds from the system's random
+    // device on its first draw, and a board the game deals itself would differ from run to run.
+    engine::Random::shared().seed(options.seed);
 
     engine::GLView* view = engine::GLView::create("fruitmatch");
     view->setFrameSize(static_cast<float>(options.width), static_cast<float>(options.height));

@@ -20,7 +20,6 @@ struct BootOptions {
     int height = 1920;
     std::string dataDir;      // resource root holding "Resources_encrytion/"; "" keeps the file layer's
     std::string writableDir;  // "" keeps the file layer's
-    bool seedGiven = false;
     uint32_t seed = 5489;
     bool offline = false;     // no fake server; the stand-in reports no network
     std::string loggedInId;   // stored as the player's social id before the launch; the stand-in logs in

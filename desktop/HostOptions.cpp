@@ -57,7 +57,6 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             if (!value(v)) return false;
             if (!parseInt(v, 0, 4294967295L, n)) { error = "--seed: not a 32-bit number: " + std::string(v); return false; }
             options.seed = static_cast<uint32_t>(n);
-            options.seedGiven = true;
         } else if (arg == "--size") {
             if (!value(v)) return false;
             const char* x = std::strchr(v, 'x');

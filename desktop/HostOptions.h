@@ -11,7 +11,6 @@ struct HostOptions {
     double seconds = 0;        // frame time to run (--seconds)
     std::string script;        // timed touches (--script FILE)
     uint32_t seed = 5489;      // shared random engine seed (--seed)
-    bool seedGiven = false;
     int width = 1080;          // frame size (--size WxH)
     int height = 1920;
     bool offline = false;      // no fake server, host reports no network

@@ -52,7 +52,6 @@ TEST(HostOptions, ParsesEveryFlagAndRejectsBadValues) {
         << error;
     EXPECT_EQ(options.frames, 30);
     EXPECT_EQ(options.seed, 42u);
-    EXPECT_TRUE(options.seedGiven);
     EXPECT_EQ(options.width, 1080);
     EXPECT_EQ(options.height, 2340);
     EXPECT_TRUE(options.offline);

@@ -152,6 +152,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, DesktopPlay,
                          ::testing::Values(PlayCase{1, true, "map level 1 tapped"},
                                            PlayCase{50, false, "map level 50 tapped, locked"}));
 
+// No --seed: the default seed must seed the shared random engine as a given one would; a level
+// entered from the map draws from it, so an unseeded engine parts two plays within their first moves.
+TEST(DesktopPlayFromMap, TwoAutoplayedRunsWithTheDefaultSeedPrintTheSameLines) {
+    testsupport::ScratchFolder scratch("play-twice");
+    const HostRun first = runProgram("--offline --play 1 --autoplay", scratch / "a");
+    const HostRun second = runProgram("--offline --play 1 --autoplay", scratch / "b");
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_FALSE(withKind(first, "sound").empty());
+    EXPECT_EQ(first.events, second.events);
+}
+
 TEST(DesktopTour, ALandscapeFrameRunsInPortrait) {
     testsupport::ScratchFolder scratch("tour-landscape");
     const HostRun run = runHost("--offline --size 1920x1080 --frames 5 --seconds 0", scratch / "w");

@@ -70,7 +70,6 @@ bool BootHarness::boot() {
     options.height = settings_.height;
     options.dataDir = data;
     options.writableDir = writable_;
-    options.seedGiven = true;
     options.seed = settings_.seed;
     options.offline = settings_.offline;
     options.loggedInId = settings_.loggedInId;
