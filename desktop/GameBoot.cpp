@@ -11,6 +11,8 @@
 #include "engine/director/Director.h"
 #include "engine/io/FileSystem.h"
 #include "engine/platform/GLView.h"
+#include "state/AvatarFacebookManager.h"
+#include "state/DownloadImageController.h"
 #include "state/GameHostStandIn.h"
 #include "state/RequestController.h"
 #include "state/ServerProtocol.h"
@@ -85,9 +87,15 @@ void GameBoot::waitForServerReply() const {
     if (!server_) return;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     RequestController* client = RequestController::getInstance();
-    // Waits for the client's own transfer only: anything else posted meanwhile (a host callback,
-    // a picture) must not end the wait early, or the reply would land a frame later in some runs.
-    while (client->isAwaitingReply() && std::chrono::steady_clock::now() < limit) {
+    AvatarFacebookManager* avatars = AvatarFacebookManager::getInstance();
+    DownloadImageController* pictures = DownloadImageController::getInstance();
+    // Waits for the transfers themselves (the client's and the two picture queues'): anything else
+    // posted meanwhile (a host callback) must not end the wait early, or a reply would land, and a
+    // request reach the server, a frame later in some runs.
+    const auto awaiting = [&] {
+        return client->isAwaitingReply() || avatars->isAwaitingReply() || pictures->isAwaitingReply();
+    };
+    while (awaiting() && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }

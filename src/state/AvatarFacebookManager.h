@@ -39,6 +39,7 @@ public:
     int getCounter() const { return counter; }
     // Nothing queued and no transfer running.
     bool isIdle() const { return downloads.isIdle(); }
+    bool isAwaitingReply() const { return downloads.isAwaitingReply(); }
 
     // Test builds: forget the run's files, requests and counter.
     static void resetForTests();

@@ -34,6 +34,7 @@ public:
     int getCounter() const { return counter; }
     // Nothing queued and no transfer running.
     bool isIdle() const { return downloads.isIdle(); }
+    bool isAwaitingReply() const { return downloads.isAwaitingReply(); }
 
     static void resetForTests();
 

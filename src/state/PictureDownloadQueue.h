@@ -25,6 +25,11 @@ public:
     bool knownFile(const std::string& url, std::string& path) const;
     // Nothing queued and no transfer running.
     bool isIdle() const { return !busy_ && queue_.empty(); }
+    // A transfer is on the wire and its result has not come back yet (once it has, it waits for
+    // the next frame's posted-functions phase).
+    bool isAwaitingReply() const {
+        return busy_ && downloader_ && downloader_->pendingCount() != 0 && !downloader_->hasResultWaiting();
+    }
     // Cancels the transfer and forgets the queue and the files of the run.
     void reset();
 

@@ -113,13 +113,16 @@ TEST(DesktopTour, OfflineSendsNothingAndReachesTheSameScreens) {
 
 TEST(DesktopTour, TheSameSeedPrintsTheSameLinesAndThePackedTreeToo) {
     testsupport::ScratchFolder scratch("tour-twice");
-    const HostRun first = runHost("--seed 7 --until \" scene 2 \"", scratch / "a");
-    const HostRun second = runHost("--seed 7 --until \" scene 2 \"", scratch / "b");
+    // Up to level 1 entered from the map: the login, the map's promotion and the level box's
+    // leaderboard with its pictures, whose downloads run on threads of their own.
+    const HostRun first = runHost("--seed 7 --until \" scene 3 \"", scratch / "a");
+    const HostRun second = runHost("--seed 7 --until \" scene 3 \"", scratch / "b");
     const char* data = std::getenv("GAME_TEST_DATA");
     ASSERT_NE(data, nullptr);
-    const HostRun packed = runHost(std::string("--seed 7 --data ") + data + "-packed --until \" scene 2 \"", scratch / "c");
+    const HostRun packed = runHost(std::string("--seed 7 --data ") + data + "-packed --until \" scene 3 \"", scratch / "c");
     ASSERT_EQ(first.exitCode, 0);
     EXPECT_FALSE(first.events.empty());
+    EXPECT_FALSE(withKind(first, "request").empty());
     EXPECT_EQ(first.events, second.events);
     EXPECT_EQ(packed.events, first.events);
 }
