@@ -298,7 +298,7 @@ void DesktopHost::playLevelOnScreen() {
     leveldriver::PlayLoop loop(*scene, options);
     leveldriver::PlayLoop::State state = leveldriver::PlayLoop::State::Playing;
     while (state == leveldriver::PlayLoop::State::Playing) {
-        if (!options_.realTime) boot_.waitForServerReply();
+        if (!options_.realTime) boot_.waitForServerReply(true);
         printNewRequests();
         state = loop.step();
         ++framesRun_;
@@ -320,7 +320,7 @@ void DesktopHost::advance(int frames) {
     for (int i = 0; i < frames && !untilSeen_; ++i) {
         // Touches reach the engine between frames, as the host's do.
         feedTouchesUpTo(scriptTime());
-        if (!options_.realTime) boot_.waitForServerReply();
+        if (!options_.realTime) boot_.waitForServerReply(true);
         // Printed once its reply is in, so the server has surely logged it: the line does not
         // depend on how fast the server thread ran.
         printNewRequests();
@@ -335,7 +335,7 @@ void DesktopHost::advance(int frames) {
             std::this_thread::sleep_until(next);
         }
     }
-    if (!options_.realTime) boot_.waitForServerReply();
+    if (!options_.realTime) boot_.waitForServerReply(true);
     printNewRequests();
 }
 
@@ -581,7 +581,7 @@ int DesktopHost::playFromMap() {
     leveldriver::PlayLoop loop(*scene, loopOptions);
     leveldriver::PlayLoop::State state = leveldriver::PlayLoop::State::Playing;
     while (state == leveldriver::PlayLoop::State::Playing) {
-        boot_.waitForServerReply();
+        boot_.waitForServerReply(true);
         printNewRequests();
         state = loop.step();
         ++framesRun_;

@@ -83,17 +83,18 @@ void GameBoot::prepare(const BootOptions& options) {
 
 bool GameBoot::launch() { return engine::host::launch(); }
 
-void GameBoot::waitForServerReply() const {
+void GameBoot::waitForServerReply(bool pictures) const {
     if (!server_) return;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     RequestController* client = RequestController::getInstance();
     AvatarFacebookManager* avatars = AvatarFacebookManager::getInstance();
-    DownloadImageController* pictures = DownloadImageController::getInstance();
+    DownloadImageController* images = DownloadImageController::getInstance();
     // Waits for the transfers themselves (the client's and the two picture queues'): anything else
     // posted meanwhile (a host callback) must not end the wait early, or a reply would land, and a
     // request reach the server, a frame later in some runs.
     const auto awaiting = [&] {
-        return client->isAwaitingReply() || avatars->isAwaitingReply() || pictures->isAwaitingReply();
+        return client->isAwaitingReply() ||
+               (pictures && (avatars->isAwaitingReply() || images->isAwaitingReply()));
     };
     while (awaiting() && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -40,8 +40,11 @@ public:
     GameHostStandIn& host() { return *host_; }
     fakeserver::FakeGameServer* server() const { return server_.get(); }
     // Waits (at most 30 s of wall-clock time) while a server request is in flight and its reply has
-    // not been posted yet, so that replies arrive between two frames as on a fast network.
-    void waitForServerReply() const;
+    // not been posted yet, so that replies arrive between two frames as on a fast network. With
+    // `pictures`, the picture downloads' transfers are waited for too (the desktop host's runs
+    // print the frame each request reaches the server in); tests that hold a picture's reply
+    // leave them out.
+    void waitForServerReply(bool pictures = false) const;
 
 private:
     std::unique_ptr<GameHostStandIn> host_;

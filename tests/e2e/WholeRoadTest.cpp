@@ -653,6 +653,25 @@ protected:
             idle.push_back(testsupport::idlePoolSizes());
         }
         EXPECT_EQ(idle[1], idle[0]) << "a round of the boxes leaves nothing behind";
+        // Leaving the map for the home screen (the side panel's home) and coming back by play,
+        // twice: the second trip leaves the pools where the first left them.
+        std::vector<std::vector<int>> trips;
+        for (int trip = 0; trip < 2; ++trip) {
+            auto* map = dynamic_cast<MapScene*>(game_->screen());
+            ASSERT_NE(map, nullptr);
+            BoxSettingSlide* panel = map->getSidePanel();
+            ASSERT_NE(panel, nullptr);
+            ASSERT_TRUE(panel->onSlideHome);
+            panel->onSlideHome();
+            ASSERT_TRUE(game_->runUntilScreen(SCENE_HOME));
+            ASSERT_TRUE(game_->runUntil(inputOn, 2.0));
+            ASSERT_TRUE(game_->tapImage("btn_play_home.png"));
+            ASSERT_TRUE(game_->runUntilScreen(SCENE_MAP));
+            ASSERT_TRUE(game_->runUntil(inputOn, 5.0));
+            game_->runFor(1.0);
+            trips.push_back(testsupport::idlePoolSizes());
+        }
+        EXPECT_EQ(trips[1], trips[0]) << "a trip to the home screen and back leaves nothing behind";
         EXPECT_FALSE(game_->logs().contains("not built yet:")) << "a temporary body ran on the road";
 
         // What the road asked of the host and the server, in the road's order (the pollers'
