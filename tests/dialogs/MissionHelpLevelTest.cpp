@@ -85,7 +85,6 @@ TEST(MissionHelpLevel, AMissionsIconOpensItsHelpLevelWhosePanelShowsOnlyTheMissi
           static_cast<const engine::Node*>(panel->rewardButton), static_cast<const engine::Node*>(panel->completePicture)})
         EXPECT_FALSE(part->isVisible());
     EXPECT_FALSE(panel->iconButton->isRegisteredTouch());
-    EXPECT_FALSE(game.logs().contains("not built yet: BoxHelp"));
 }
 
 }  // namespace

@@ -72,10 +72,15 @@ TEST(RootCurtain, TheLastOfTwoQuickChangesWinsWithOneSwap) {
     ASSERT_TRUE(game.runUntilScreen(SCENE_HOME));
     game.root()->changeScene(SCENE_MAP);
     game.runFor(0.3);
-    game.logs().clear();
     game.root()->changeScene(SCENE_HOME);
+    // Through the whole curtain, frame by frame: the map never becomes the screen.
+    bool mapShown = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        game.frame();
+        mapShown = mapShown || (game.screen() != nullptr && game.screen()->getTag() == SCENE_MAP);
+    }
     ASSERT_TRUE(game.runUntilScreen(SCENE_HOME, 3.0));
-    EXPECT_EQ(game.logs().count("not built yet: MapScene::scene"), 0) << "the first swap never happened";
+    EXPECT_FALSE(mapShown) << "the first swap never happened";
 }
 
 TEST(RootCurtain, EachLevelEntrySpendsALifeAndBuildsAFreshLevel) {
